@@ -1,0 +1,48 @@
+#pragma once
+
+#include "protocol/ExchangeRecords.h"
+#include "protocol/SessionCommand.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace quaylo::json {
+
+// JSON views of the exchange records for tools and logs. Amounts are decimal texts ("2.50"),
+// dates local ISO texts, durations whole seconds. Passwords are never written: a record that
+// holds one shows only whether it is set.
+
+QJsonObject toJson(const TSessionCostRec &rec);
+QJsonObject toJson(const TSessionInfoRec &rec);
+QJsonObject toJson(const TUserRec &rec);
+QJsonObject toJson(const TLoginRec &rec);
+QJsonObject toJson(const TMessageRec &rec);
+QJsonObject toJson(const TRegistrationRec &rec);
+QJsonObject toJson(const TCheckUserData &rec);
+QJsonObject toJson(const TUserCodeCreditRec &rec);
+QJsonObject toJson(const TAcceptCreditRec &rec);
+QJsonObject toJson(const TQuayloCode &rec);
+QJsonObject toJson(const TSaleRec &rec);
+QJsonObject toJson(const TOrderRec &rec);
+QJsonObject toJson(const TProductRec &rec);
+QJsonObject toJson(const TLogHistoryRec &rec);
+QJsonObject toJson(const TClientRec &rec);
+QJsonObject toJson(const TAppName &rec);
+QJsonObject toJson(const TFlatPricingRec &rec);
+
+template <typename Record>
+QJsonArray toJson(const QList<Record> &list)
+{
+    QJsonArray array;
+    for (const Record &element : list)
+        array.append(toJson(element));
+    return array;
+}
+
+QString dateText(TDateTime value);
+qint64 durationSeconds(TDateTime value);
+
+// A message from a terminal to the server, decoded: {"command": "cmdRegistration", ...fields}.
+QJsonObject describeTerminalMessage(QByteArrayView message);
+
+} // namespace quaylo::json

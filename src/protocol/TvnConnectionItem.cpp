@@ -1,0 +1,94 @@
+#include "protocol/TvnConnectionItem.h"
+
+#include "protocol/FrameFormat.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+
+namespace quaylo {
+
+bool TvnConnectionItem::Send(QByteArrayView payload)
+{
+    try {
+        if (!Connected() || payload.size() > framing::MaxPayloadLength)
+            return false;
+        return m_connection->write(framing::buildFrame(payload)) >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TvnConnectionItem::Connected() const
+{
+    return m_connection && m_connection->state() == QAbstractSocket::ConnectedState;
+}
+
+QString TvnConnectionItem::RemoteAddress() const
+{
+    if (!Connected())
+        return {};
+    const QHostAddress address = m_connection->peerAddress();
+    bool isMappedIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isMappedIpv4);
+    return isMappedIpv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+QString TvnConnectionItem::RemoteHost() const
+{
+    if (!Connected())
+        return {};
+    if (!m_connection->peerName().isEmpty())
+        return m_connection->peerName();
+    return QHostInfo::fromName(m_connection->peerAddress().toString()).hostName();
+}
+
+void TvnConnectionItem::bind(QTcpSocket *connection)
+{
+    if (m_connection != connection)
+        m_reassembler.reset();
+    m_connection = connection;
+}
+
+void TvnConnectionItem::unbind()
+{
+    m_connection = nullptr;
+    m_reassembler.reset();
+}
+
+void TvnConnectionItem::readAvailable()
+{
+    if (m_busy) {
+        m_pending = true;
+        return;
+    }
+    m_busy = true;
+    // Qt does not signal readyRead again while a handler of it runs, so data that arrived during
+    // a delivery is picked up here as well as through the pending flag.
+    do {
+        m_pending = false;
+        if (!m_connection)
+            break;
+        const QByteArray chunk = m_connection->readAll();
+        if (chunk.isEmpty())
+            continue;
+        const auto result = m_reassembler.feed(chunk, [this](const QByteArray &payload) {
+            if (m_readComplete)
+                m_readComplete(*this, payload);
+        });
+        if (result == FrameReassembler::Result::BrokenLink && m_connection)
+            m_connection->abort();
+    } while (!m_releaseWhenIdle && (m_pending || (m_connection && m_connection->bytesAvailable() > 0)));
+    m_busy = false;
+    if (m_releaseWhenIdle)
+        delete this;
+}
+
+void TvnConnectionItem::release()
+{
+    if (m_busy)
+        m_releaseWhenIdle = true;
+    else
+        delete this;
+}
+
+} // namespace quaylo

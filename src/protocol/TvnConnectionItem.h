@@ -1,0 +1,59 @@
+#pragma once
+
+#include "protocol/FrameReassembler.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPointer>
+#include <QString>
+#include <QTcpSocket>
+
+#include <functional>
+
+namespace quaylo {
+
+// The state of one framed connection: its socket, the reassembly of received frames and the
+// sending of whole messages.
+class TvnConnectionItem
+{
+public:
+    using ReadComplete = std::function<void(TvnConnectionItem &item, const QByteArray &payload)>;
+
+    TvnConnectionItem() = default;
+    ~TvnConnectionItem() = default;
+    TvnConnectionItem(const TvnConnectionItem &) = delete;
+    TvnConnectionItem &operator=(const TvnConnectionItem &) = delete;
+
+    // Sends one message as one frame; dropped when not connected or longer than a receiver
+    // accepts. Returns whether the frame was queued.
+    bool Send(QByteArrayView payload);
+    bool Connected() const;
+    QString RemoteAddress() const;
+    QString RemoteHost() const;
+
+    QTcpSocket *connection() const { return m_connection; }
+
+    // For the socket components.
+    void bind(QTcpSocket *connection);
+    void unbind();
+    void resetReassembly() { m_reassembler.reset(); }
+    // Reads what the socket holds and delivers each complete frame. A notification that arrives
+    // while a delivery is running (a handler pumping events) is deferred until it returns.
+    void readAvailable();
+    void setReadComplete(ReadComplete callback) { m_readComplete = std::move(callback); }
+    bool isBusy() const { return m_busy; }
+    // Frees a heap-allocated item now, or, when it is inside its read procedure, once that has ended.
+    void release();
+
+    std::int64_t expectedLength() const { return m_reassembler.expectedLength(); }
+
+private:
+    bool m_busy = false;
+    bool m_pending = false;
+    bool m_releaseWhenIdle = false;
+    FrameReassembler m_reassembler;
+    QPointer<QTcpSocket> m_connection;
+    ReadComplete m_readComplete;
+};
+
+} // namespace quaylo
