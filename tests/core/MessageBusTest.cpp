@@ -1,0 +1,110 @@
+#include "core/MessageBus.h"
+#include "core/TvnComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace quaylo;
+
+namespace {
+constexpr std::uint32_t kCode = 4242;
+
+struct Listener
+{
+    explicit Listener(std::vector<std::string> *log, std::string name) : monitor(std::make_unique<TvnMessageMonitor>())
+    {
+        monitor->OnMessage = [log, name](TMessage &) { log->push_back(name); };
+    }
+    std::unique_ptr<TvnMessageMonitor> monitor;
+};
+} // namespace
+
+TEST(MessageBus, WithoutListenersABroadcastIsAccepted)
+{
+    EXPECT_TRUE(BroadcastBusMessage(kCode));
+}
+
+TEST(MessageBus, AVetoIsSeenByLaterListenersAndDoesNotStopTheWalk)
+{
+    std::vector<std::int32_t> seen;
+    TvnMessageMonitor first, second, third, silent;
+    first.OnMessage = [&](TMessage &m) { seen.push_back(m.Result); };
+    second.OnMessage = [&](TMessage &m) {
+        seen.push_back(m.Result);
+        m.Result = 1;
+    };
+    third.OnMessage = [&](TMessage &m) {
+        EXPECT_EQ(m.Msg, kCode);
+        seen.push_back(m.Result);
+    };
+    // `silent` has no handler and is skipped.
+    EXPECT_FALSE(BroadcastBusMessage(kCode));
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 0, 1}));
+}
+
+TEST(MessageBus, AThrowingListenerEndsTheWalkWithoutPropagating)
+{
+    int laterCalls = 0;
+    TvnMessageMonitor thrower, later;
+    thrower.OnMessage = [](TMessage &) { throw std::runtime_error("boom"); };
+    later.OnMessage = [&](TMessage &) { ++laterCalls; };
+    EXPECT_TRUE(BroadcastBusMessage(kCode));
+    EXPECT_EQ(laterCalls, 0);
+}
+
+TEST(MessageBus, ListenersFreedDuringABroadcastAreSkippedAndTheOthersStillHearIt)
+{
+    std::vector<std::string> log;
+    Listener a(&log, "a"), b(&log, "b"), c(&log, "c"), d(&log, "d");
+    // b frees itself and c during its own call.
+    b.monitor->OnMessage = [&](TMessage &) {
+        log.push_back("b");
+        c.monitor.reset();
+        b.monitor.reset();
+    };
+    EXPECT_TRUE(BroadcastBusMessage(kCode));
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d"}));
+
+    log.clear();
+    EXPECT_TRUE(BroadcastBusMessage(kCode));
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "d"}));
+}
+
+TEST(MessageBus, NestedBroadcastsWalkAgainAndNewListenersWaitForTheNextBroadcast)
+{
+    std::vector<std::string> log;
+    std::unique_ptr<Listener> late;
+    TvnMessageMonitor outer;
+    outer.OnMessage = [&](TMessage &m) {
+        log.push_back("outer" + std::to_string(m.Msg));
+        if (m.Msg == kCode) {
+            late = std::make_unique<Listener>(&log, "late");
+            BroadcastBusMessage(kCode + 1);
+        }
+    };
+    BroadcastBusMessage(kCode);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer4242", "outer4243", "late"}));
+}
+
+namespace {
+class ProfileCounter : public TvnComponent
+{
+public:
+    int applied = 0;
+
+protected:
+    void ApplyProfile() override { ++applied; }
+};
+} // namespace
+
+TEST(TvnComponent, AppliesTheProfileOnlyOnBusMessageNine)
+{
+    ProfileCounter component;
+    BroadcastBusMessage(bus::SessionEnded);
+    EXPECT_EQ(component.applied, 0);
+    BroadcastBusMessage(bus::ProfileApplied);
+    EXPECT_EQ(component.applied, 1);
+}
