@@ -27,6 +27,11 @@ QJsonObject registrationJson(const TRegistrationRec &rec)
 
 } // namespace
 
+QByteArray line(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
 QString dateText(TDateTime value)
 {
     return datetime::toQDateTime(value).toString(Qt::ISODateWithMs);

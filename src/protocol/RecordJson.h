@@ -4,6 +4,7 @@
 #include "protocol/SessionCommand.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace quaylo::json {
@@ -41,6 +42,9 @@ QJsonArray toJson(const QList<Record> &list)
 
 QString dateText(TDateTime value);
 qint64 durationSeconds(TDateTime value);
+
+// One compact JSON object followed by a line feed.
+QByteArray line(const QJsonObject &object);
 
 // A message from a terminal to the server, decoded: {"command": "cmdRegistration", ...fields}.
 QJsonObject describeTerminalMessage(QByteArrayView message);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace quaylo::tools {
+
+// Reads standard input on a thread of its own (reading blocks) and hands each line to `receiver`
+// on the main thread. Lines longer than maxLength are skipped.
+inline void readStandardInputLines(QObject *context, std::function<void(const QString &line)> receiver,
+                                   std::size_t maxLength = 64 * 1024)
+{
+    std::thread([context, receiver = std::move(receiver), maxLength] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (line.size() > maxLength)
+                continue;
+            const QString text = QString::fromStdString(line);
+            QMetaObject::invokeMethod(context, [receiver, text] { receiver(text); }, Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+} // namespace quaylo::tools

@@ -1,0 +1,136 @@
+// quaylo-mgmt-sim: a management-server stand-in for tests, the demo and the staff's own trials.
+
+#include "CommandQueue.h"
+#include "ManagementServer.h"
+#include "StaffCommands.h"
+#include "StandardInputLines.h"
+
+#include "core/Windows1252.h"
+#include "protocol/ProtocolConstants.h"
+#include "protocol/RecordJson.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace quaylo;
+
+namespace {
+
+constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
+
+void writeLine(const QJsonObject &object)
+{
+    const QByteArray line = json::line(object);
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    std::fprintf(stderr, "quaylo-mgmt-sim: %s\n", qPrintable(message));
+    std::exit(2);
+}
+
+std::optional<QByteArray> readFile(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (path == QLatin1String("-") ? !file.open(stdin, QIODevice::ReadOnly) : !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(limit);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quaylo-mgmt-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in for the site's management server. Prints every message it receives as one JSON line and "
+        "takes staff commands, one per line, on standard input or from a script (send 'help' for the list)."));
+    parser.addHelpOption();
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to listen on (port 0: any free port)."),
+                                    QStringLiteral("ADDRESS:PORT"), QStringLiteral("127.0.0.1:7469"));
+    const QCommandLineOption pinPassword(QStringLiteral("pin-password"),
+                                         QStringLiteral("Refuse PIN kiosks that register with another password."),
+                                         QStringLiteral("PASSWORD"));
+    const QCommandLineOption pinPasswordFile(QStringLiteral("pin-password-file"),
+                                             QStringLiteral("Read that password from the first line of a file."),
+                                             QStringLiteral("FILE"));
+    const QCommandLineOption pingInterval(QStringLiteral("ping-interval"),
+                                          QStringLiteral("Milliseconds between pings; 0 never pings."),
+                                          QStringLiteral("MS"), QStringLiteral("60000"));
+    const QCommandLineOption profile(QStringLiteral("profile"), QStringLiteral("Profile document served on request."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption profileKey(QStringLiteral("profile-key"),
+                                        QStringLiteral("Key of the profile-text scrambler (default: the system's)."),
+                                        QStringLiteral("NUMBER"), QString::number(DefaultProfileKey));
+    const QCommandLineOption script(QStringLiteral("script"), QStringLiteral("Staff commands to run after start."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption noCodes(QStringLiteral("no-codes"),
+                                     QStringLiteral("Leave requests for prepaid codes unanswered."));
+    parser.addOptions({listen, pinPassword, pinPasswordFile, pingInterval, profile, profileKey, script, noCodes});
+    parser.process(app);
+
+    sim::ManagementServer::Options options;
+    const QString listenText = parser.value(listen);
+    const qsizetype colon = listenText.lastIndexOf(u':');
+    bool portOk = false;
+    const uint port = listenText.mid(colon + 1).toUInt(&portOk);
+    options.address = QHostAddress(colon > 0 ? listenText.left(colon) : QStringLiteral("127.0.0.1"));
+    if (!portOk || port > 65535 || options.address.isNull())
+        fail(QStringLiteral("--listen wants ADDRESS:PORT, not '%1'").arg(listenText));
+    options.port = static_cast<quint16>(port);
+    if (parser.isSet(pinPassword))
+        options.pinPassword = parser.value(pinPassword);
+    if (parser.isSet(pinPasswordFile)) {
+        const auto bytes = readFile(parser.value(pinPasswordFile), 4096);
+        if (!bytes)
+            fail(QStringLiteral("cannot read %1").arg(parser.value(pinPasswordFile)));
+        options.pinPassword = QString::fromUtf8(bytes->split('\n').front()).trimmed();
+    }
+    bool ok = false;
+    options.pingIntervalMs = parser.value(pingInterval).toInt(&ok);
+    if (!ok || options.pingIntervalMs < 0)
+        fail(QStringLiteral("--ping-interval wants milliseconds"));
+    options.profileKey = parser.value(profileKey).toUInt(&ok, 0);
+    if (!ok)
+        fail(QStringLiteral("--profile-key wants a 32-bit number"));
+    if (parser.isSet(profile)) {
+        const auto bytes = readFile(parser.value(profile), kMaxProfileBytes);
+        if (!bytes)
+            fail(QStringLiteral("cannot read %1").arg(parser.value(profile)));
+        options.profileText = fromWindows1252(*bytes);
+    }
+    options.answerCodeRequests = !parser.isSet(noCodes);
+
+    sim::ManagementServer server(options, writeLine);
+    if (!server.listen())
+        fail(QStringLiteral("cannot listen on %1: %2").arg(listenText, server.errorString()));
+    writeLine({{QStringLiteral("event"), QStringLiteral("listening")},
+               {QStringLiteral("address"), options.address.toString()},
+               {QStringLiteral("port"), server.port()}});
+
+    sim::StaffCommands staff(server);
+    sim::CommandQueue queue([&staff](const QString &line) {
+        const QJsonObject answer = staff.execute(line);
+        if (!answer.isEmpty())
+            writeLine(answer);
+    });
+    if (parser.isSet(script)) {
+        const auto bytes = readFile(parser.value(script), kMaxProfileBytes);
+        if (!bytes)
+            fail(QStringLiteral("cannot read %1").arg(parser.value(script)));
+        // Once the event loop runs, so that a "quit" in the script can end it.
+        const QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
+        QTimer::singleShot(0, &queue, [&queue, lines] { queue.addAll(lines); });
+    }
+    tools::readStandardInputLines(&queue, [&queue](const QString &line) { queue.add(line); });
+    return app.exec();
+}
