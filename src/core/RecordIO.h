@@ -40,6 +40,8 @@ class RecordReader
 {
 public:
     explicit RecordReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    // The reader only views its bytes: a temporary would be gone before the first read.
+    explicit RecordReader(QByteArray &&) = delete;
 
     std::uint8_t byteAt(qsizetype offset) const;
     bool boolAt(qsizetype offset) const { return byteAt(offset) != 0; }

@@ -25,7 +25,8 @@ void expectRoundTrip(const Record &rec)
 TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
 {
     TSessionCostRec cost{1.5, money(11), true, 0.25, money(22), money(33), true, money(44)};
-    RecordReader c(cost.encode());
+    const QByteArray cBytes = cost.encode();
+    RecordReader c(cBytes);
     EXPECT_DOUBLE_EQ(c.doubleAt(0), 1.5);
     EXPECT_EQ(c.int64At(8), 11);
     EXPECT_EQ(c.byteAt(16), 1);
@@ -37,7 +38,8 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(cost);
 
     TSessionInfoRec info{QStringLiteral("code123"), 2.0, 0.5, true, 0.125, money(1), money(2), money(3), money(4), money(5)};
-    RecordReader i(info.encode());
+    const QByteArray iBytes = info.encode();
+    RecordReader i(iBytes);
     EXPECT_EQ(i.shortStringAt(0, 50), QStringLiteral("code123"));
     EXPECT_DOUBLE_EQ(i.doubleAt(56), 2.0);
     EXPECT_DOUBLE_EQ(i.doubleAt(64), 0.5);
@@ -62,7 +64,8 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     user.Mail = QStringLiteral("m");
     user.Password = QStringLiteral("pw");
     user.ChangePassword = true;
-    RecordReader u(user.encode());
+    const QByteArray uBytes = user.encode();
+    RecordReader u(uBytes);
     const std::pair<qsizetype, const char *> texts[] = {{0, "u"},   {51, "f"},  {102, "l"}, {168, "a"}, {419, "z"},
                                                         {470, "c"}, {521, "p"}, {572, "m"}, {673, "pw"}};
     for (const auto &[offset, text] : texts)
@@ -72,7 +75,8 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(user);
 
     TSaleRec sale{4.0, QStringLiteral("Print"), wtPrint, ptMachineCash, 7, 3, money(190000), money(1500), money(1400)};
-    RecordReader s(sale.encode());
+    const QByteArray sBytes = sale.encode();
+    RecordReader s(sBytes);
     EXPECT_EQ(s.shortStringAt(8, 100), QStringLiteral("Print"));
     EXPECT_EQ(s.byteAt(109), wtPrint);
     EXPECT_EQ(s.byteAt(110), ptMachineCash);
@@ -84,7 +88,8 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(sale);
 
     TProductRec product{9, QStringLiteral("Cola"), QStringLiteral("Drinks"), money(15000), money(5000), 12, 3, money(190000), true};
-    RecordReader p(product.encode());
+    const QByteArray pBytes = product.encode();
+    RecordReader p(pBytes);
     EXPECT_EQ(p.shortStringAt(4, 100), QStringLiteral("Cola"));
     EXPECT_EQ(p.shortStringAt(105, 100), QStringLiteral("Drinks"));
     EXPECT_EQ(p.int64At(208), 15000);
@@ -94,38 +99,42 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(product);
 
     TOrderRec order{9, 2, money(15000), QStringLiteral("Cola"), money(190000)};
-    RecordReader o(order.encode());
+    const QByteArray oBytes = order.encode();
+    RecordReader o(oBytes);
     EXPECT_EQ(o.int32At(4), 2);
     EXPECT_EQ(o.shortStringAt(16, 100), QStringLiteral("Cola"));
     EXPECT_EQ(o.int64At(120), 190000);
     expectRoundTrip(order);
 
     TMessageRec message{QStringLiteral("{STAFF}"), QStringLiteral("Hello")};
-    RecordReader m(message.encode());
+    const QByteArray mBytes = message.encode();
+    RecordReader m(mBytes);
     EXPECT_EQ(m.shortStringAt(52, 38), QStringLiteral("{STAFF}"));
     EXPECT_EQ(m.shortStringAt(91, 250), QStringLiteral("Hello"));
     expectRoundTrip(message);
 
     TRegistrationRec registration{QStringLiteral("PC1"), ttPrepaidPinKiosk, QStringLiteral("{G}")};
-    RecordReader r(registration.encode());
+    const QByteArray rBytes = registration.encode();
+    RecordReader r(rBytes);
     EXPECT_EQ(r.byteAt(101), ttPrepaidPinKiosk);
     EXPECT_EQ(r.shortStringAt(102, 38), QStringLiteral("{G}"));
     expectRoundTrip(registration);
 
     TCheckUserData check{QStringLiteral("bob"), QStringLiteral("pw"), money(77)};
-    EXPECT_EQ(RecordReader(check.encode()).int64At(104), 77);
+    EXPECT_EQ(RecordReader(QByteArrayView(check.encode())).int64At(104), 77);
     expectRoundTrip(check);
 
     TAcceptCreditRec accepted{ptMachineCash, money(25000)};
-    EXPECT_EQ(RecordReader(accepted.encode()).int64At(8), 25000);
+    EXPECT_EQ(RecordReader(QByteArrayView(accepted.encode())).int64At(8), 25000);
     expectRoundTrip(accepted);
 
     TQuayloCode code{QStringLiteral("AB12CD34EF"), money(25000)};
-    EXPECT_EQ(RecordReader(code.encode()).int64At(56), 25000);
+    EXPECT_EQ(RecordReader(QByteArrayView(code.encode())).int64At(56), 25000);
     expectRoundTrip(code);
 
     TFlatPricingRec flat{QStringLiteral("id"), QStringLiteral("Day"), money(50000), 86400};
-    RecordReader f(flat.encode());
+    const QByteArray fBytes = flat.encode();
+    RecordReader f(fBytes);
     EXPECT_EQ(f.shortStringAt(101, 255), QStringLiteral("Day"));
     EXPECT_EQ(f.int64At(360), 50000);
     EXPECT_EQ(f.int32At(368), 86400);

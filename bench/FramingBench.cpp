@@ -1,0 +1,114 @@
+// Reassembly throughput, with a plain memcpy of the same bytes in the same run as the yardstick.
+
+#include "protocol/FrameFormat.h"
+#include "protocol/FrameReassembler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace quaylo;
+
+namespace {
+
+QByteArray framesOf(qsizetype payloadSize, int count)
+{
+    const QByteArray frame = framing::buildFrame(QByteArray(payloadSize, 'x'));
+    QByteArray stream;
+    stream.reserve(frame.size() * count);
+    for (int i = 0; i < count; ++i)
+        stream += frame;
+    return stream;
+}
+
+void feedInChunks(benchmark::State &state, const QByteArray &stream, qsizetype chunkSize, std::size_t expectedFrames)
+{
+    std::size_t frames = 0;
+    const FrameReassembler::Deliver count = [&frames](const QByteArray &payload) {
+        benchmark::DoNotOptimize(payload.constData());
+        ++frames;
+    };
+    for (auto _ : state) {
+        FrameReassembler reassembler;
+        frames = 0;
+        for (qsizetype at = 0; at < stream.size(); at += chunkSize)
+            reassembler.feed(QByteArrayView(stream).sliced(at, std::min(chunkSize, stream.size() - at)), count);
+        if (frames != expectedFrames)
+            state.SkipWithError("wrong number of frames");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stream.size());
+}
+
+void copyInChunks(benchmark::State &state, const QByteArray &stream, qsizetype chunkSize)
+{
+    std::vector<char> target(static_cast<std::size_t>(stream.size()));
+    for (auto _ : state) {
+        for (qsizetype at = 0; at < stream.size(); at += chunkSize) {
+            const auto n = static_cast<std::size_t>(std::min(chunkSize, stream.size() - at));
+            std::memcpy(target.data() + at, stream.constData() + at, n);
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stream.size());
+}
+
+// 64 KiB frames arriving in 256 KiB chunks (frames straddle chunk borders).
+const QByteArray &largeFrames()
+{
+    static const QByteArray stream = framesOf(64 * 1024, 64);
+    return stream;
+}
+
+void BM_Reassemble_64KiBFrames_256KiBChunks(benchmark::State &state)
+{
+    feedInChunks(state, largeFrames(), 256 * 1024, 64);
+}
+void BM_Memcpy_64KiBFrames_256KiBChunks(benchmark::State &state)
+{
+    copyInChunks(state, largeFrames(), 256 * 1024);
+}
+
+// One 1 MiB frame arriving one byte at a time.
+const QByteArray &oneMegabyteFrame()
+{
+    static const QByteArray stream = framesOf(1024 * 1024, 1);
+    return stream;
+}
+
+void BM_Reassemble_1MiBFrame_1ByteChunks(benchmark::State &state)
+{
+    feedInChunks(state, oneMegabyteFrame(), 1, 1);
+}
+void BM_Memcpy_1MiBFrame_1ByteChunks(benchmark::State &state)
+{
+    copyInChunks(state, oneMegabyteFrame(), 1);
+}
+
+// 10,000 small frames in one chunk.
+const QByteArray &smallFrames()
+{
+    static const QByteArray stream = framesOf(16, 10000);
+    return stream;
+}
+
+void BM_Reassemble_10000SmallFrames_OneChunk(benchmark::State &state)
+{
+    feedInChunks(state, smallFrames(), smallFrames().size(), 10000);
+}
+void BM_Memcpy_10000SmallFrames_OneChunk(benchmark::State &state)
+{
+    copyInChunks(state, smallFrames(), smallFrames().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_Reassemble_64KiBFrames_256KiBChunks);
+BENCHMARK(BM_Memcpy_64KiBFrames_256KiBChunks);
+BENCHMARK(BM_Reassemble_1MiBFrame_1ByteChunks);
+BENCHMARK(BM_Memcpy_1MiBFrame_1ByteChunks);
+BENCHMARK(BM_Reassemble_10000SmallFrames_OneChunk);
+BENCHMARK(BM_Memcpy_10000SmallFrames_OneChunk);
+
+BENCHMARK_MAIN();
