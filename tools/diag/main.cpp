@@ -3,6 +3,7 @@
 
 #include "EventPrinter.h"
 #include "StandardInputLines.h"
+#include "ToolSupport.h"
 
 #include "core/Windows1252.h"
 #include "payment/TCoinMachine.h"
@@ -12,29 +13,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 
-#include <cstdio>
 
 using namespace quaylo;
 
 namespace {
 
-enum ExitCode { ExitOk = 0, ExitTimeout = 1, ExitUsage = 2, ExitRefused = 3 };
-
-void writeLine(const QJsonObject &object)
-{
-    const QByteArray line = json::line(object);
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void usageError(const QString &message)
-{
-    std::fprintf(stderr, "quaylo-diag: %s\n", qPrintable(message));
-    std::exit(ExitUsage);
-}
+enum ExitCode { ExitOk = 0, ExitTimeout = 1, ExitRefused = 3 }; // 2: tools::ExitUsage
 
 const char kDescription[] =
     "Runs the terminal's link to a management server without a screen and prints every event and bus\n"
@@ -68,16 +54,16 @@ void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins)
         client.AddCodeCredit(argument);
     } else if (verb == u"insert") {
         const auto amount = Currency::fromText(argument, u'.');
-        writeLine({{QStringLiteral("event"), QStringLiteral("insert")},
+        tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insert")},
                    {QStringLiteral("accepted"), amount && coins.InsertCoin(*amount)},
                    {QStringLiteral("credit"), coins.Credit().toString()}});
     } else if (verb == u"create-code") {
-        writeLine({{QStringLiteral("event"), QStringLiteral("createCode")},
+        tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("createCode")},
                    {QStringLiteral("result"), enumName(client.CreateCodeFromCredit())}});
     } else if (verb == u"quit") {
         QCoreApplication::exit(ExitOk);
     } else if (!verb.isEmpty()) {
-        writeLine({{QStringLiteral("event"), QStringLiteral("unknownRequest")}, {QStringLiteral("line"), trimmed}});
+        tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("unknownRequest")}, {QStringLiteral("line"), trimmed}});
     }
 }
 
@@ -124,7 +110,7 @@ int main(int argc, char **argv)
     parser.process(app);
 
     if (!parser.isSet(server))
-        usageError(QStringLiteral("--server is required"));
+        tools::usageError(QStringLiteral("--server is required"));
     const QString serverText = parser.value(server);
     QString host = serverText;
     int port = ManagementServerPort;
@@ -133,7 +119,7 @@ int main(int argc, char **argv)
         bool ok = false;
         port = serverText.mid(colon + 1).toInt(&ok);
         if (!ok || port <= 0 || port > 65535)
-            usageError(QStringLiteral("bad port in --server %1").arg(serverText));
+            tools::usageError(QStringLiteral("bad port in --server %1").arg(serverText));
         host = serverText.left(colon);
     }
     auto store = std::make_shared<MemoryConfigSource>();
@@ -142,31 +128,18 @@ int main(int argc, char **argv)
     const TRemoteTerminalType terminalType = parser.isSet(siteTerminal) ? ttSiteTerminal : ttPrepaidPinKiosk;
     store->setText(terminalType == ttPrepaidPinKiosk ? QStringLiteral("QuayloGuid") : QStringLiteral("Guid"),
                    parser.value(guid));
-    QString secret = parser.value(password);
-    if (parser.isSet(passwordFile)) {
-        QFile file(parser.value(passwordFile));
-        if (!file.open(QIODevice::ReadOnly))
-            usageError(QStringLiteral("cannot read %1").arg(parser.value(passwordFile)));
-        secret = QString::fromUtf8(file.read(4096).split('\n').front()).trimmed();
-    }
+    const QString secret =
+        parser.isSet(passwordFile) ? tools::readSecretFile(parser.value(passwordFile)) : parser.value(password);
     store->setText(QStringLiteral("AuthorizationPassword"), secret);
     store->setInteger(QStringLiteral("ThinClient"), parser.isSet(thinClient) ? 1 : 0);
-    bool ok = false;
-    const uint key = parser.value(profileKey).toUInt(&ok, 0);
-    if (!ok)
-        usageError(QStringLiteral("--profile-key wants a 32-bit number"));
-    store->setInteger(QStringLiteral("ProfileKey"), key);
-    const int reconnectMs = parser.value(reconnect).toInt(&ok);
-    if (!ok || reconnectMs <= 0)
-        usageError(QStringLiteral("--reconnect-ms wants milliseconds"));
-    const int watchdogMs = parser.value(watchdog).toInt(&ok);
-    if (!ok || watchdogMs <= 0)
-        usageError(QStringLiteral("--watchdog-ms wants milliseconds"));
+    store->setInteger(QStringLiteral("ProfileKey"), tools::keyOption(parser, profileKey));
+    const int reconnectMs = tools::intOption(parser, reconnect, 1);
+    const int watchdogMs = tools::intOption(parser, watchdog, 1);
     std::optional<Currency> purchase;
     if (parser.isSet(createCode)) {
         purchase = Currency::fromText(parser.value(createCode), u'.');
         if (!purchase || *purchase <= Currency())
-            usageError(QStringLiteral("--create-code wants a positive amount such as 2.50"));
+            tools::usageError(QStringLiteral("--create-code wants a positive amount such as 2.50"));
     }
 
     TvnLocalConfig config;
@@ -181,7 +154,7 @@ int main(int argc, char **argv)
     client.setReconnectInterval(reconnectMs);
     client.setWatchdogInterval(watchdogMs);
     coins.setRemoteClient(&client);
-    diag::EventPrinter printer(client, writeLine);
+    diag::EventPrinter printer(client, tools::writeJsonLine);
 
     if (purchase) {
         // Buy once, on the first registration; a reconnect does not buy again.
@@ -193,7 +166,7 @@ int main(int argc, char **argv)
                 return;
             bought = true;
             if (!coins.InsertCoin(amount)) {
-                writeLine({{QStringLiteral("event"), QStringLiteral("insertRefused")}});
+                tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insertRefused")}});
                 QCoreApplication::exit(ExitRefused);
                 return;
             }
@@ -211,11 +184,12 @@ int main(int argc, char **argv)
         };
     }
     if (parser.isSet(timeout)) {
+        bool ok = false;
         const double seconds = parser.value(timeout).toDouble(&ok);
         if (!ok || seconds <= 0)
-            usageError(QStringLiteral("--timeout wants seconds"));
+            tools::usageError(QStringLiteral("--timeout wants seconds"));
         QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [purchase] {
-            writeLine({{QStringLiteral("event"), QStringLiteral("timeout")}});
+            tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("timeout")}});
             QCoreApplication::exit(purchase ? ExitTimeout : ExitOk);
         });
     }

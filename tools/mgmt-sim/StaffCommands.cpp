@@ -18,27 +18,37 @@ struct BadCommand : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-Currency amountField(const Fields &fields, const QString &key)
+[[noreturn]] void badField(const char *what, const QString &key, const QString &text)
+{
+    throw BadCommand(std::string("not ") + what + ": " + key.toStdString() + "=" + text.toStdString());
+}
+
+// A field read with `parse`; a missing field reads as the type's zero.
+template <typename T, typename Parse>
+T parsedField(const Fields &fields, const QString &key, const char *what, Parse parse)
 {
     const QString text = fields.value(key);
     if (text.isEmpty())
-        return {};
-    const auto value = Currency::fromText(text, u'.');
+        return T{};
+    const std::optional<T> value = parse(text);
     if (!value)
-        throw BadCommand("not an amount: " + key.toStdString() + "=" + text.toStdString());
+        badField(what, key, text);
     return *value;
+}
+
+Currency amountField(const Fields &fields, const QString &key)
+{
+    return parsedField<Currency>(fields, key, "an amount",
+                                 [](const QString &text) { return Currency::fromText(text, u'.'); });
 }
 
 qint32 intField(const Fields &fields, const QString &key)
 {
-    const QString text = fields.value(key);
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw BadCommand("not a number: " + key.toStdString() + "=" + text.toStdString());
-    return value;
+    return parsedField<qint32>(fields, key, "a number", [](const QString &text) -> std::optional<qint32> {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return ok ? std::optional<qint32>(value) : std::nullopt;
+    });
 }
 
 bool boolField(const Fields &fields, const QString &key, bool fallback = false)
@@ -52,26 +62,16 @@ bool boolField(const Fields &fields, const QString &key, bool fallback = false)
 // A duration as seconds or "hh:mm:ss".
 TDateTime durationField(const Fields &fields, const QString &key)
 {
-    const QString text = fields.value(key);
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const double seconds = text.toDouble(&ok);
-    if (ok)
-        return seconds / datetime::SecondsPerDay;
-    const QStringList parts = text.split(u':');
-    if (parts.size() == 3) {
-        int total = 0;
-        for (const QString &part : parts) {
-            const int value = part.toInt(&ok);
-            if (!ok)
-                break;
-            total = total * 60 + value;
-        }
+    return parsedField<TDateTime>(fields, key, "a duration", [](const QString &text) -> std::optional<TDateTime> {
+        bool ok = false;
+        const double seconds = text.toDouble(&ok);
         if (ok)
-            return total / datetime::SecondsPerDay;
-    }
-    throw BadCommand("not a duration: " + key.toStdString() + "=" + text.toStdString());
+            return seconds / datetime::SecondsPerDay;
+        const QTime clock = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
+        if (!clock.isValid())
+            return std::nullopt;
+        return clock.msecsSinceStartOfDay() / 1000 / datetime::SecondsPerDay;
+    });
 }
 
 TDateTime dateField(const Fields &fields, const QString &key)
@@ -81,7 +81,7 @@ TDateTime dateField(const Fields &fields, const QString &key)
         return datetime::fromQDateTime(QDateTime::currentDateTime());
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
     if (!moment.isValid())
-        throw BadCommand("not a date: " + key.toStdString() + "=" + text.toStdString());
+        badField("a date", key, text);
     return datetime::fromQDateTime(moment);
 }
 

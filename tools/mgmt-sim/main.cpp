@@ -4,6 +4,7 @@
 #include "ManagementServer.h"
 #include "StaffCommands.h"
 #include "StandardInputLines.h"
+#include "ToolSupport.h"
 
 #include "core/Windows1252.h"
 #include "protocol/ProtocolConstants.h"
@@ -11,37 +12,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 
-#include <cstdio>
 
 using namespace quaylo;
 
 namespace {
 
 constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
-
-void writeLine(const QJsonObject &object)
-{
-    const QByteArray line = json::line(object);
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
-    std::fflush(stdout);
-}
-
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "quaylo-mgmt-sim: %s\n", qPrintable(message));
-    std::exit(2);
-}
-
-std::optional<QByteArray> readFile(const QString &path, qint64 limit)
-{
-    QFile file(path);
-    if (path == QLatin1String("-") ? !file.open(stdin, QIODevice::ReadOnly) : !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.read(limit);
-}
 
 } // namespace
 
@@ -85,35 +63,27 @@ int main(int argc, char **argv)
     const uint port = listenText.mid(colon + 1).toUInt(&portOk);
     options.address = QHostAddress(colon > 0 ? listenText.left(colon) : QStringLiteral("127.0.0.1"));
     if (!portOk || port > 65535 || options.address.isNull())
-        fail(QStringLiteral("--listen wants ADDRESS:PORT, not '%1'").arg(listenText));
+        tools::usageError(QStringLiteral("--listen wants ADDRESS:PORT, not '%1'").arg(listenText));
     options.port = static_cast<quint16>(port);
     if (parser.isSet(pinPassword))
         options.pinPassword = parser.value(pinPassword);
     if (parser.isSet(pinPasswordFile)) {
-        const auto bytes = readFile(parser.value(pinPasswordFile), 4096);
-        if (!bytes)
-            fail(QStringLiteral("cannot read %1").arg(parser.value(pinPasswordFile)));
-        options.pinPassword = QString::fromUtf8(bytes->split('\n').front()).trimmed();
+        options.pinPassword = tools::readSecretFile(parser.value(pinPasswordFile));
     }
-    bool ok = false;
-    options.pingIntervalMs = parser.value(pingInterval).toInt(&ok);
-    if (!ok || options.pingIntervalMs < 0)
-        fail(QStringLiteral("--ping-interval wants milliseconds"));
-    options.profileKey = parser.value(profileKey).toUInt(&ok, 0);
-    if (!ok)
-        fail(QStringLiteral("--profile-key wants a 32-bit number"));
+    options.pingIntervalMs = tools::intOption(parser, pingInterval, 0);
+    options.profileKey = tools::keyOption(parser, profileKey);
     if (parser.isSet(profile)) {
-        const auto bytes = readFile(parser.value(profile), kMaxProfileBytes);
+        const auto bytes = tools::readFileBytes(parser.value(profile), kMaxProfileBytes);
         if (!bytes)
-            fail(QStringLiteral("cannot read %1").arg(parser.value(profile)));
+            tools::usageError(QStringLiteral("cannot read %1").arg(parser.value(profile)));
         options.profileText = fromWindows1252(*bytes);
     }
     options.answerCodeRequests = !parser.isSet(noCodes);
 
-    sim::ManagementServer server(options, writeLine);
+    sim::ManagementServer server(options, tools::writeJsonLine);
     if (!server.listen())
-        fail(QStringLiteral("cannot listen on %1: %2").arg(listenText, server.errorString()));
-    writeLine({{QStringLiteral("event"), QStringLiteral("listening")},
+        tools::usageError(QStringLiteral("cannot listen on %1: %2").arg(listenText, server.errorString()));
+    tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("listening")},
                {QStringLiteral("address"), options.address.toString()},
                {QStringLiteral("port"), server.port()}});
 
@@ -121,12 +91,12 @@ int main(int argc, char **argv)
     sim::CommandQueue queue([&staff](const QString &line) {
         const QJsonObject answer = staff.execute(line);
         if (!answer.isEmpty())
-            writeLine(answer);
+            tools::writeJsonLine(answer);
     });
     if (parser.isSet(script)) {
-        const auto bytes = readFile(parser.value(script), kMaxProfileBytes);
+        const auto bytes = tools::readFileBytes(parser.value(script), kMaxProfileBytes);
         if (!bytes)
-            fail(QStringLiteral("cannot read %1").arg(parser.value(script)));
+            tools::usageError(QStringLiteral("cannot read %1").arg(parser.value(script)));
         // Once the event loop runs, so that a "quit" in the script can end it.
         const QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
         QTimer::singleShot(0, &queue, [&queue, lines] { queue.addAll(lines); });
