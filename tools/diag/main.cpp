@@ -193,7 +193,7 @@ int main(int argc, char **argv)
             QCoreApplication::exit(purchase ? ExitTimeout : ExitOk);
         });
     }
-    tools::readStandardInputLines(&app, [&client, &coins](const QString &line) { runRequest(line, client, coins); });
+    tools::readStandardInputLines([&client, &coins](const QString &line) { runRequest(line, client, coins); });
 
     client.Loaded();
     client.setActive(true);

@@ -101,6 +101,6 @@ int main(int argc, char **argv)
         const QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
         QTimer::singleShot(0, &queue, [&queue, lines] { queue.addAll(lines); });
     }
-    tools::readStandardInputLines(&queue, [&queue](const QString &line) { queue.add(line); });
+    tools::readStandardInputLines([&queue](const QString &line) { queue.add(line); });
     return app.exec();
 }
