@@ -59,10 +59,11 @@ private:
     bool m_hasHoles = false;
 };
 
+// Never destroyed, so a listener that outlives main() can still leave the list safely.
 ListenerList &listeners()
 {
-    static ListenerList list;
-    return list;
+    static ListenerList *const list = new ListenerList;
+    return *list;
 }
 
 } // namespace
