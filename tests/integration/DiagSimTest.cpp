@@ -139,6 +139,11 @@ TEST_F(DiagSimTest, EveryServerMessageBecomesItsEventAndBusMessage)
         {"user-saved", "OnUserDataEdited", 0},
         {"account-created", "OnUserAccountCreated", 0},
         {"check-user user=bob credit=7", "OnReceiptUserCreditData", 0},
+        {"clients name=PC1 identity={X} | name=PC2", "OnClientList", 0},
+        {"app-names Browser Office", "OnAppNameList", 0},
+        {"flat-pricings id=day name=\"Day pass\" price=5 seconds=86400", "OnFlatPricingList", 0},
+        {"log-history 3", "OnLogHistoryList", 0},
+        {"system restart", "systemAction", 2},
         {"error incorrectcode", "OnError", 0},
         {"session none", "OnEndSession", 10},
         {"system closeclient", "OnSessionCommand", 8},
@@ -162,6 +167,16 @@ TEST_F(DiagSimTest, EveryServerMessageBecomesItsEventAndBusMessage)
     EXPECT_EQ(products->value(QStringLiteral("count")).toInt(), 2);
     EXPECT_EQ(products->value(QStringLiteral("items")).toArray()[0].toObject().value(QStringLiteral("price")).toString(),
               QStringLiteral("1.50"));
+    const auto flats = diag.waitFor(event("OnFlatPricingList"));
+    EXPECT_EQ(flats->value(QStringLiteral("items")).toArray()[0].toObject().value(QStringLiteral("name")).toString(),
+              QStringLiteral("Day pass"));
+    EXPECT_EQ(diag.waitFor(event("OnLogHistoryList"))->value(QStringLiteral("count")).toInt(), 3);
+    // A restart asks the bus first (5), announces itself (2) and names the helper with its arguments.
+    EXPECT_TRUE(diag.waitFor(bus(5)));
+    const auto restart = diag.waitFor(event("systemAction"));
+    EXPECT_EQ(restart->value(QStringLiteral("arguments")).toArray(),
+              (QJsonArray{QStringLiteral("r"), QStringLiteral("2000")}));
+    EXPECT_TRUE(restart->value(QStringLiteral("program")).toString().endsWith(QStringLiteral("quaylo-shutdown")));
     // The terminal echoes a new break state to the server.
     const auto breakEcho = sim.waitFor(both(command("cmdBreak"), field("break", QStringLiteral("btPause"))));
     EXPECT_TRUE(breakEcho);

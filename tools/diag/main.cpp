@@ -5,13 +5,14 @@
 #include "StandardInputLines.h"
 #include "ToolSupport.h"
 
-#include "core/Windows1252.h"
+#include "core/SystemActions.h"
 #include "payment/TCoinMachine.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/RecordJson.h"
 #include "protocol/TRemoteClient.h"
 
 #include <QCommandLineParser>
+#include <QJsonArray>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -194,6 +195,14 @@ int main(int argc, char **argv)
         });
     }
     tools::readStandardInputLines([&client, &coins](const QString &line) { runRequest(line, client, coins); });
+
+    // A diagnostic run never ends the administrator's own session: a server's shutdown, restart or
+    // log-off command is reported instead of carried out.
+    SetShutdownHelperLauncher([](const QString &program, const QStringList &arguments) {
+        tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("systemAction")},
+                              {QStringLiteral("program"), program},
+                              {QStringLiteral("arguments"), QJsonArray::fromStringList(arguments)}});
+    });
 
     client.Loaded();
     client.setActive(true);

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QTime>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quaylo::sim {
@@ -261,6 +262,27 @@ QJsonObject StaffCommands::execute(const QString &line)
             if (fields.contains(QStringLiteral("birthday")))
                 user.Birthday = dateField(fields, QStringLiteral("birthday"));
             sent = m_server.send(to, cmdUserData, user.encode());
+        } else if (verb == u"clients") {
+            TClientList list;
+            for (const Fields &item : itemsOf(words))
+                list.append(TClientRec{item.value(QStringLiteral("name")), item.value(QStringLiteral("identity"))});
+            sent = m_server.send(to, cmdClients, encodeList(list));
+        } else if (verb == u"app-names") {
+            TAppNameList list;
+            for (const QString &word : words)
+                list.append(TAppName{word});
+            sent = m_server.send(to, cmdAppNames, encodeList(list));
+        } else if (verb == u"flat-pricings") {
+            TFlatPricingList list;
+            for (const Fields &item : itemsOf(words))
+                list.append(TFlatPricingRec{item.value(QStringLiteral("id")), item.value(QStringLiteral("name")),
+                                            amountField(item, QStringLiteral("price")),
+                                            intField(item, QStringLiteral("seconds"))});
+            sent = m_server.send(to, cmdFlatPricings, encodeList(list));
+        } else if (verb == u"log-history") {
+            // The terminal only splits this list; COUNT all-zero entries are enough to show it.
+            const int count = words.isEmpty() ? 0 : intField({{QStringLiteral("count"), words[0]}}, QStringLiteral("count"));
+            sent = m_server.send(to, cmdLogHistory, QByteArray(std::clamp(count, 0, 1000) * TLogHistoryRec::Size, '\0'));
         } else if (verb == u"check-user") {
             const TCheckUserData check{fields.value(QStringLiteral("user")), QString(),
                                        amountField(fields, QStringLiteral("credit"))};
@@ -320,6 +342,8 @@ QString StaffCommands::help()
         " products id= name= group= price= vat= [| ...] |"
         " transactions ware= type= pay= qty= amount= [| ...] | print-transactions ... |"
         " account user= first= last= adress= zip= city= phone= mail= | check-user user= credit= |"
+        " clients name= identity= [| ...] | app-names NAME... | flat-pricings id= name= price= seconds= [| ...] |"
+        " log-history COUNT |"
         " user-saved | account-created | register | ping | profile [FILE] | drop | list | help |"
         " sleep MS | quit");
 }
