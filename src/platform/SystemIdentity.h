@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace quaylo::platform {
@@ -10,7 +11,24 @@ std::string computerName();
 // Login name of the user running this process (UTF-8); empty when unknown.
 std::string userName();
 
+// Security identifier of that user in text form ("S-1-5-21-…"; on Linux "S-1-22-1-<uid>").
+std::string userSid();
+
+// Whether that user administers the machine (Windows: member of S-1-5-32-544; Linux: root or a
+// member of the "sudo" or "wheel" group).
+bool isAdministrator();
+
 // File name of the shutdown helper program, which lies beside the calling program.
 std::string shutdownHelperFileName();
+
+// Held while it exists; released when freed or when the process ends in any way.
+class InstanceLock
+{
+public:
+    virtual ~InstanceLock() = default;
+};
+
+// Takes the machine-wide lock of that name, or returns null when another process holds it.
+std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name);
 
 } // namespace quaylo::platform
