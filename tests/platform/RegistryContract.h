@@ -17,6 +17,8 @@ struct RegistryStore
     std::function<std::unique_ptr<quaylo::platform::Registry>()> open;
     quaylo::platform::RegistryRoot root;
     std::string base;
+    // The Windows registry lists in an order of its own choosing (Wine sorts by name).
+    bool listsInStoredOrder = true;
 };
 
 inline void PrintTo(const RegistryStore &store, std::ostream *os)

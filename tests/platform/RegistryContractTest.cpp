@@ -1,5 +1,7 @@
 #include "RegistryContract.h"
 
+#include <algorithm>
+
 using namespace quaylo::platform;
 
 TEST_P(RegistryContract, TypedValuesRoundTrip)
@@ -61,12 +63,18 @@ TEST_P(RegistryContract, ValuesListInTheOrderFirstStored)
     for (const char *name : {"Zulu", "Alpha", "Mike"})
         ASSERT_EQ(key->writeValue(name, RegistryValue::ofDWord(1)), RegistryStatus::Ok);
     ASSERT_EQ(key->writeValue("Alpha", RegistryValue::ofDWord(2)), RegistryStatus::Ok); // keeps its place
-    std::vector<std::string> names;
-    ASSERT_EQ(key->valueNames(names), RegistryStatus::Ok);
-    EXPECT_EQ(names, (std::vector<std::string>{"Zulu", "Alpha", "Mike"}));
+    const auto listed = [&key] {
+        std::vector<std::string> names;
+        EXPECT_EQ(key->valueNames(names), RegistryStatus::Ok);
+        if (!GetParam().listsInStoredOrder)
+            std::sort(names.begin(), names.end());
+        return names;
+    };
+    const bool ordered = GetParam().listsInStoredOrder;
+    EXPECT_EQ(listed(), ordered ? (std::vector<std::string>{"Zulu", "Alpha", "Mike"})
+                                : (std::vector<std::string>{"Alpha", "Mike", "Zulu"}));
     ASSERT_EQ(key->deleteValue("Zulu"), RegistryStatus::Ok);
-    ASSERT_EQ(key->valueNames(names), RegistryStatus::Ok);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Mike"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Alpha", "Mike"}));
 }
 
 TEST_P(RegistryContract, DeletingAKeyTakesEverythingBelowIt)
