@@ -180,6 +180,55 @@ QJsonObject toJson(const TFlatPricingRec &rec)
             {QStringLiteral("durationSeconds"), rec.DurationSeconds}};
 }
 
+QJsonObject toJson(const TCtrlAltDelRec &rec)
+{
+    return {{QStringLiteral("sequence"), rec.Sequence}, {QStringLiteral("lock"), rec.Lock}};
+}
+
+QJsonObject toJson(const TSysSecurityRec &rec)
+{
+    return {{QStringLiteral("sequence"), rec.Sequence},
+            {QStringLiteral("noShowDrives"), rec.NoShowDrives},
+            {QStringLiteral("disabledDrives"), rec.DisabledDrives},
+            {QStringLiteral("userSid"), rec.UserSID},
+            {QStringLiteral("securityIds"), rec.SecurityIds},
+            {QStringLiteral("restrictedAccount"), rec.RestrictedAccount},
+            {QStringLiteral("executeByAccountType"), rec.ExecuteByAccountType}};
+}
+
+QJsonObject toJson(const TPrintCommandRec &rec)
+{
+    return {{QStringLiteral("sequence"), rec.Sequence},
+            {QStringLiteral("printerName"), rec.PrinterName},
+            {QStringLiteral("userFilter"), rec.UserFilter},
+            {QStringLiteral("jobId"), rec.JobId},
+            {QStringLiteral("printCommand"), rec.Command}};
+}
+
+QJsonObject describeLocalLinkMessage(TSessionCommand command, QByteArrayView body)
+{
+    QJsonObject o;
+    switch (command) {
+    case cmdExecCtrlAltDelData:
+        o = toJson(TCtrlAltDelRec::decode(body));
+        break;
+    case cmdExecSysSecurityData:
+        o = toJson(TSysSecurityRec::decode(body));
+        break;
+    case cmdExecPrintData:
+        o = toJson(TPrintCommandRec::decode(body));
+        break;
+    case cmdServerIPData:
+        o.insert(QStringLiteral("address"), decodeServerAddress(body));
+        break;
+    default:
+        break;
+    }
+    o.insert(QStringLiteral("command"), enumName(command));
+    o.insert(QStringLiteral("payloadSize"), body.size());
+    return o;
+}
+
 QJsonObject describeTerminalMessage(QByteArrayView message)
 {
     QJsonObject o;

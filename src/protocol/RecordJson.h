@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/ExchangeRecords.h"
+#include "protocol/LocalLinkRecords.h"
 #include "protocol/SessionCommand.h"
 
 #include <QJsonArray>
@@ -30,6 +31,12 @@ QJsonObject toJson(const TLogHistoryRec &rec);
 QJsonObject toJson(const TClientRec &rec);
 QJsonObject toJson(const TAppName &rec);
 QJsonObject toJson(const TFlatPricingRec &rec);
+QJsonObject toJson(const TCtrlAltDelRec &rec);
+QJsonObject toJson(const TSysSecurityRec &rec);
+QJsonObject toJson(const TPrintCommandRec &rec);
+
+// A local-link message, decoded: {"command": "cmdExecCtrlAltDelData", ...fields}.
+QJsonObject describeLocalLinkMessage(TSessionCommand command, QByteArrayView body);
 
 template <typename Record>
 QJsonArray toJson(const QList<Record> &list)

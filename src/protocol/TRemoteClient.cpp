@@ -439,7 +439,7 @@ void TRemoteClient::runSystemAction(TSystemActionType action)
 
 std::uint32_t TRemoteClient::profileKey() const
 {
-    return m_localConfig ? m_localConfig->ProfileKey() : DefaultProfileKey;
+    return m_localConfig ? static_cast<std::uint32_t>(m_localConfig->ProfileKey()) : DefaultProfileKey;
 }
 
 } // namespace quaylo

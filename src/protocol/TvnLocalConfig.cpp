@@ -8,77 +8,47 @@
 namespace quaylo {
 
 namespace {
-const QString kFindServer = QStringLiteral("FindServer");
-const QString kServer = QStringLiteral("Server");
-const QString kThinClient = QStringLiteral("ThinClient");
-const QString kGuid = QStringLiteral("Guid");
-const QString kQuayloGuid = QStringLiteral("QuayloGuid");
-const QString kAuthorizationPassword = QStringLiteral("AuthorizationPassword");
-const QString kProfileKey = QStringLiteral("ProfileKey");
+
+QVariant variantOf(bool value)
+{
+    return value;
+}
+QVariant variantOf(int value)
+{
+    return value;
+}
+QVariant variantOf(const QString &value)
+{
+    return value;
+}
+QVariant variantOf(Currency value)
+{
+    return value.toString();
+}
+
 } // namespace
 
-TvnLocalConfig::TvnLocalConfig(QObject *owner)
+TvnLocalConfig::TvnLocalConfig(QObject *owner, std::shared_ptr<platform::Registry> registry)
     : Component(owner),
-      m_source(std::make_shared<MemoryConfigSource>()),
+      m_store(registry ? std::move(registry) : std::shared_ptr<platform::Registry>(platform::openSystemRegistry())),
       m_userName(QString::fromStdString(platform::userName())),
       m_serverPort(ManagementServerPort)
 {
 }
 
-void TvnLocalConfig::setSource(std::shared_ptr<const LocalConfigSource> source)
+QList<QPair<QString, QVariant>> TvnLocalConfig::AllValues() const
 {
-    m_source = source ? std::move(source) : std::make_shared<MemoryConfigSource>();
-}
-
-bool TvnLocalConfig::readIntegerBool(const QString &name, bool fallback) const
-{
-    const auto value = m_source->readInteger(name);
-    return value ? *value != 0 : fallback;
-}
-
-QString TvnLocalConfig::readTrimmedText(const QString &name) const
-{
-    return m_source->readText(name).value_or(QString()).trimmed();
-}
-
-bool TvnLocalConfig::FindServer() const
-{
-    return readIntegerBool(kFindServer, true);
-}
-
-QString TvnLocalConfig::Server() const
-{
-    return readTrimmedText(kServer);
-}
-
-bool TvnLocalConfig::ThinClient() const
-{
-    return readIntegerBool(kThinClient, false);
-}
-
-QString TvnLocalConfig::Guid() const
-{
-    return readTrimmedText(m_terminalType == ttPrepaidPinKiosk ? kQuayloGuid : kGuid);
-}
-
-QString TvnLocalConfig::AuthorizationPassword() const
-{
-    return readTrimmedText(kAuthorizationPassword);
-}
-
-std::uint32_t TvnLocalConfig::ProfileKey() const
-{
-    const auto value = m_source->readInteger(kProfileKey);
-    if (!value || *value < 0 || *value > 0xFFFFFFFFLL)
-        return DefaultProfileKey;
-    return static_cast<std::uint32_t>(*value);
+    QList<QPair<QString, QVariant>> values;
+#define QUAYLO_SETTING_VALUE(Name) values.append({QStringLiteral(#Name), variantOf(Name())});
+    QUAYLO_LOCAL_SETTINGS(QUAYLO_SETTING_VALUE)
+#undef QUAYLO_SETTING_VALUE
+    return values;
 }
 
 QString TvnLocalConfig::TerminalGuid() const
 {
-    if (ThinClient())
-        return md5Hex(m_userName + Guid());
-    return Guid();
+    const QString stored = m_terminalType == ttPrepaidPinKiosk ? QuayloGuid() : Guid();
+    return ThinClient() ? md5Hex(m_userName + stored) : stored;
 }
 
 QString TvnLocalConfig::ServerAddress() const

@@ -2,9 +2,14 @@
 
 #include "core/Component.h"
 #include "core/Enumerations.h"
-#include "protocol/LocalConfigSource.h"
+#include "platform/Registry.h"
+#include "protocol/LocalSettings.h"
+#include "protocol/LocalSettingsStore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -18,26 +23,29 @@ namespace quaylo {
 class TvnLocalConfig : public Component
 {
 public:
-    explicit TvnLocalConfig(QObject *owner = nullptr);
+    // Without a registry given, the machine's store.
+    explicit TvnLocalConfig(QObject *owner = nullptr, std::shared_ptr<platform::Registry> registry = nullptr);
 
     TRemoteTerminalType TerminalType() const { return m_terminalType; }
     void setTerminalType(TRemoteTerminalType type) { m_terminalType = type; }
-    // Replaces the store; without one every reader gives its default.
-    void setSource(std::shared_ptr<const LocalConfigSource> source);
 
     std::function<void(TvnLocalConfig &sender)> OnChange;
 
-    bool FindServer() const;
-    QString Server() const;
-    bool ThinClient() const;
-    // The stored identity for the current terminal type ("Guid" or "QuayloGuid").
-    QString Guid() const;
-    QString AuthorizationPassword() const;
-    // Key of the profile-text scrambler on the server link.
-    std::uint32_t ProfileKey() const;
+    // One reader and one writer per stored value: FindServer(), setFindServer(bool), ...
+#define QUAYLO_SETTING_ACCESSORS(Name)                                                                                 \
+    std::decay_t<decltype(settings::Name)>::Value Name() const { return settings::Name.read(m_store); }              \
+    bool set##Name(const std::decay_t<decltype(settings::Name)>::Value &value) const                                  \
+    {                                                                                                                  \
+        return settings::Name.write(m_store, value);                                                                   \
+    }
+    QUAYLO_LOCAL_SETTINGS(QUAYLO_SETTING_ACCESSORS)
+#undef QUAYLO_SETTING_ACCESSORS
 
-    // The identity sent to the server; in thin-client mode the MD5 digest of the user name
-    // followed by the stored identity.
+    // Every stored value by name, as read now, in declaration order.
+    QList<QPair<QString, QVariant>> AllValues() const;
+
+    // The identity sent to the server: "Guid" for a site terminal, "QuayloGuid" for a PIN kiosk;
+    // in thin-client mode the MD5 digest of the user name followed by that identity.
     QString TerminalGuid() const;
     // The discovered address when discovery is on, else Server.
     QString ServerAddress() const;
@@ -53,10 +61,7 @@ public:
     void Loaded() override;
 
 private:
-    bool readIntegerBool(const QString &name, bool fallback) const;
-    QString readTrimmedText(const QString &name) const;
-
-    std::shared_ptr<const LocalConfigSource> m_source;
+    LocalSettingsStore m_store;
     TRemoteTerminalType m_terminalType = ttSiteTerminal;
     QString m_userName;
     QString m_discoveredServer;

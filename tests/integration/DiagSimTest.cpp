@@ -256,7 +256,8 @@ TEST_F(DiagSimTest, StaffCanDropATerminalWhichThenReconnects)
 
 TEST(DiagUsage, WrongOptionsExitWithTwo)
 {
-    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("--server"), QStringLiteral("h:99999")},
+    for (const QStringList &args : {QStringList{QStringLiteral("--timeout"), QStringLiteral("soon")},
+                                    QStringList{QStringLiteral("--server"), QStringLiteral("h:99999")},
                                     QStringList{QStringLiteral("--server"), QStringLiteral("h"),
                                                 QStringLiteral("--create-code"), QStringLiteral("-1")}}) {
         QProcess process;

@@ -1,4 +1,5 @@
 #include "payment/TCoinMachine.h"
+#include "platform/MemoryRegistry.h"
 
 #include "../protocol/FakeServer.h"
 #include "support/BusRecorder.h"
@@ -20,10 +21,8 @@ protected:
     void SetUp() override
     {
         config.setServerPort(server.port());
-        auto store = std::make_shared<MemoryConfigSource>();
-        store->setInteger(QStringLiteral("FindServer"), 0);
-        store->setText(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        config.setSource(store);
+        config.setFindServer(false);
+        config.setServer(QStringLiteral("127.0.0.1"));
         client.setLocalConfig(&config);
         client.setCoinMachine(&machine);
         client.Loaded();
@@ -42,7 +41,7 @@ protected:
     }
 
     FakeServer server;
-    TvnLocalConfig config;
+    TvnLocalConfig config{nullptr, std::make_shared<platform::MemoryRegistry>()};
     TRemoteClient client;
     TCoinMachine machine;
 };

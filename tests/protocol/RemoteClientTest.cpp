@@ -1,6 +1,7 @@
 #include "core/SystemActions.h"
 #include "core/TextScrambler.h"
 #include "core/Windows1252.h"
+#include "platform/MemoryRegistry.h"
 #include "platform/SystemIdentity.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/TRemoteClient.h"
@@ -47,12 +48,11 @@ class RemoteClientTest : public testing::Test
 protected:
     void SetUp() override
     {
-        store->setInteger(QStringLiteral("FindServer"), 0);
-        store->setText(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        store->setText(QStringLiteral("QuayloGuid"), QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
-        store->setText(QStringLiteral("AuthorizationPassword"), QStringLiteral("s3cret"));
+        config.setFindServer(false);
+        config.setServer(QStringLiteral("127.0.0.1"));
+        config.setQuayloGuid(QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
+        config.setAuthorizationPassword(QStringLiteral("s3cret"));
         config.setTerminalType(ttPrepaidPinKiosk);
-        config.setSource(store);
         config.setServerPort(server.port());
         client.setTerminalType(ttPrepaidPinKiosk);
         client.setLocalConfig(&config);
@@ -86,9 +86,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return handled > before; }, 5000)) << enumName(command).toStdString();
     }
 
-    std::shared_ptr<MemoryConfigSource> store = std::make_shared<MemoryConfigSource>();
     FakeServer server;
-    TvnLocalConfig config;
+    TvnLocalConfig config{nullptr, std::make_shared<platform::MemoryRegistry>()};
     FakeCoins coins;
     TRemoteClient client;
     std::vector<bool> registrations;
@@ -121,7 +120,7 @@ TEST_F(RemoteClientTest, RegistersAPinKioskWithItsPassword)
     EXPECT_EQ(static_cast<quint8>(record.encode()[1 + record.Name.size() - 12]), 0xA7); // the separator byte
 
     // Names are cut to 100 characters with the password inside the limit's reach.
-    store->setText(QStringLiteral("AuthorizationPassword"), QString(200, u'p'));
+    config.setAuthorizationPassword(QString(200, u'p'));
     EXPECT_EQ(client.RegistrationRecord().Name.size(), 100);
     client.setTerminalType(ttSiteTerminal);
     EXPECT_EQ(client.RegistrationRecord().Name, QString::fromStdString(platform::computerName()));
@@ -504,7 +503,7 @@ TEST_F(RemoteClientTest, ReinitializeEndsTheSessionAndTakesTheNewAddress)
     countHandled();
     deliver(cmdLog, byte(stPrepaid));
     BusRecorder bus;
-    store->setText(QStringLiteral("Server"), QStringLiteral("localhost"));
+    config.setServer(QStringLiteral("localhost"));
     client.Reinitialize();
     EXPECT_EQ(client.SessionType(), stNone);
     EXPECT_FALSE(client.Registered());

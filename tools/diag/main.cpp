@@ -7,15 +7,16 @@
 
 #include "core/SystemActions.h"
 #include "payment/TCoinMachine.h"
+#include "platform/MemoryRegistry.h"
+#include "protocol/LocalServiceLink.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/RecordJson.h"
 #include "protocol/TRemoteClient.h"
 
 #include <QCommandLineParser>
-#include <QJsonArray>
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QTimer>
-
 
 using namespace quaylo;
 
@@ -27,11 +28,132 @@ const char kDescription[] =
     "Runs the terminal's link to a management server without a screen and prints every event and bus\n"
     "message as one JSON line, e.g. {\"event\":\"OnRegister\",\"registered\":true}.\n"
     "\n"
+    "Without --server it runs as the terminal is configured: from the local settings store\n"
+    "(QUAYLO_REGISTRY names its file on Linux). With --server the options below replace that store.\n"
+    "\n"
     "Lines on standard input send requests: logout, products, session-info, transactions, user-data,\n"
     "message TEXT, code-credit CODE, insert AMOUNT, create-code, quit.\n"
     "\n"
     "Exit codes: 0 done (with --create-code: the code arrived), 1 --timeout ran out,\n"
     "2 wrong options, 3 the server refused the purchase or the coin machine refused the amount.";
+
+struct DiagOptions
+{
+    std::shared_ptr<platform::Registry> registry;
+    TRemoteTerminalType terminalType = ttPrepaidPinKiosk;
+    int serverPort = ManagementServerPort;
+    bool printConfig = false;
+    bool localLink = false;
+    int servicePort = LocalServiceLink::ServicePort;
+    std::optional<Currency> purchase;
+    std::optional<double> timeoutSeconds;
+    int reconnectMs = 10000;
+    int watchdogMs = 180000;
+};
+
+DiagOptions parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    parser.addHelpOption();
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Management server (port 7469 unless given)."),
+                                    QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption guid(QStringLiteral("guid"), QStringLiteral("Terminal identity to register with."),
+                                  QStringLiteral("GUID"));
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("PIN-kiosk password (visible to other local users; prefer --password-file)."),
+                                      QStringLiteral("PASSWORD"));
+    const QCommandLineOption passwordFile(QStringLiteral("password-file"),
+                                          QStringLiteral("Read the PIN-kiosk password from the first line of a file."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption thinClient(QStringLiteral("thin-client"),
+                                        QStringLiteral("Register with the user name and a hashed identity."));
+    const QCommandLineOption siteTerminal(QStringLiteral("site-terminal"),
+                                          QStringLiteral("Register as a site terminal instead of a PIN kiosk."));
+    const QCommandLineOption profileKey(QStringLiteral("profile-key"),
+                                        QStringLiteral("Key of the profile-text scrambler (default: the system's)."),
+                                        QStringLiteral("NUMBER"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Print every local setting as read, as one JSON object, and exit."));
+    const QCommandLineOption localLink(QStringLiteral("local-link"),
+                                       QStringLiteral("Also run the link to the terminal service and print its traffic."));
+    const QCommandLineOption servicePort(QStringLiteral("service-port"), QStringLiteral("Port of the terminal service."),
+                                         QStringLiteral("PORT"), QString::number(LocalServiceLink::ServicePort));
+    const QCommandLineOption createCode(QStringLiteral("create-code"),
+                                        QStringLiteral("Once registered, put AMOUNT into the coin machine, buy a code, print it and exit."),
+                                        QStringLiteral("AMOUNT"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"),
+                                     QStringLiteral("End after this many seconds (exit 1 while a code is awaited, else 0)."),
+                                     QStringLiteral("SECONDS"));
+    const QCommandLineOption reconnect(QStringLiteral("reconnect-ms"), QStringLiteral("Reconnect interval."),
+                                       QStringLiteral("MS"), QStringLiteral("10000"));
+    const QCommandLineOption watchdog(QStringLiteral("watchdog-ms"),
+                                      QStringLiteral("Drop the link after this long without a ping."),
+                                      QStringLiteral("MS"), QStringLiteral("180000"));
+    parser.addOptions({server, guid, password, passwordFile, thinClient, siteTerminal, profileKey, config, localLink,
+                       servicePort, createCode, timeout, reconnect, watchdog});
+    parser.process(app);
+
+    DiagOptions options;
+    options.terminalType = parser.isSet(siteTerminal) ? ttSiteTerminal : ttPrepaidPinKiosk;
+    options.printConfig = parser.isSet(config);
+    options.localLink = parser.isSet(localLink);
+    options.servicePort = tools::intOption(parser, servicePort, 1);
+    options.reconnectMs = tools::intOption(parser, reconnect, 1);
+    options.watchdogMs = tools::intOption(parser, watchdog, 1);
+    if (parser.isSet(createCode)) {
+        options.purchase = Currency::fromText(parser.value(createCode), u'.');
+        if (!options.purchase || *options.purchase <= Currency())
+            tools::usageError(QStringLiteral("--create-code wants a positive amount such as 2.50"));
+    }
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        options.timeoutSeconds = parser.value(timeout).toDouble(&ok);
+        if (!ok || *options.timeoutSeconds <= 0)
+            tools::usageError(QStringLiteral("--timeout wants seconds"));
+    }
+
+    if (!parser.isSet(server)) {
+        options.registry = platform::openSystemRegistry();
+        return options;
+    }
+    // The options stand in for the store.
+    const QString serverText = parser.value(server);
+    QString host = serverText;
+    const qsizetype colon = serverText.lastIndexOf(u':');
+    if (colon > 0 && serverText.count(u':') == 1) {
+        bool ok = false;
+        options.serverPort = serverText.mid(colon + 1).toInt(&ok);
+        if (!ok || options.serverPort <= 0 || options.serverPort > 65535)
+            tools::usageError(QStringLiteral("bad port in --server %1").arg(serverText));
+        host = serverText.left(colon);
+    }
+    options.registry = std::make_shared<platform::MemoryRegistry>();
+    TvnLocalConfig store(nullptr, options.registry);
+    store.setFindServer(false);
+    store.setServer(host);
+    if (options.terminalType == ttPrepaidPinKiosk)
+        store.setQuayloGuid(parser.value(guid));
+    else
+        store.setGuid(parser.value(guid));
+    store.setAuthorizationPassword(parser.isSet(passwordFile) ? tools::readSecretFile(parser.value(passwordFile))
+                                                              : parser.value(password));
+    store.setThinClient(parser.isSet(thinClient));
+    if (parser.isSet(profileKey))
+        store.setProfileKey(static_cast<int>(tools::keyOption(parser, profileKey)));
+    return options;
+}
+
+QJsonObject configJson(const TvnLocalConfig &config)
+{
+    QJsonObject values;
+    for (const auto &[name, value] : config.AllValues())
+        values.insert(name, QJsonValue::fromVariant(value));
+    values.insert(QStringLiteral("TerminalGuid"), config.TerminalGuid());
+    values.insert(QStringLiteral("ServerAddress"), config.ServerAddress());
+    values.insert(QStringLiteral("ServerPort"), config.ServerPort());
+    return values;
+}
 
 // Carries out one request line from standard input.
 void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins)
@@ -56,16 +178,61 @@ void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins)
     } else if (verb == u"insert") {
         const auto amount = Currency::fromText(argument, u'.');
         tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insert")},
-                   {QStringLiteral("accepted"), amount && coins.InsertCoin(*amount)},
-                   {QStringLiteral("credit"), coins.Credit().toString()}});
+                              {QStringLiteral("accepted"), amount && coins.InsertCoin(*amount)},
+                              {QStringLiteral("credit"), coins.Credit().toString()}});
     } else if (verb == u"create-code") {
         tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("createCode")},
-                   {QStringLiteral("result"), enumName(client.CreateCodeFromCredit())}});
+                              {QStringLiteral("result"), enumName(client.CreateCodeFromCredit())}});
     } else if (verb == u"quit") {
         QCoreApplication::exit(ExitOk);
     } else if (!verb.isEmpty()) {
         tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("unknownRequest")}, {QStringLiteral("line"), trimmed}});
     }
+}
+
+// Buys once, on the first registration (a reconnect does not buy again), and ends the program
+// when the code arrives or the server refuses.
+void wirePurchase(TRemoteClient &client, TCoinMachine &coins, Currency amount)
+{
+    auto printRegister = client.OnRegister;
+    client.OnRegister = [printRegister, &coins, amount, bought = false](TRemoteClient &sender, bool registered) mutable {
+        printRegister(sender, registered);
+        if (!registered || bought)
+            return;
+        bought = true;
+        if (!coins.InsertCoin(amount)) {
+            tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insertRefused")}});
+            QCoreApplication::exit(ExitRefused);
+            return;
+        }
+        sender.CreateCodeFromCredit();
+    };
+    auto printCode = client.OnNewPrepaidCodeCreated;
+    client.OnNewPrepaidCodeCreated = [printCode](TRemoteClient &sender, const TQuayloCode &code) {
+        printCode(sender, code);
+        QCoreApplication::exit(ExitOk);
+    };
+    auto printError = client.OnError;
+    client.OnError = [printError](TRemoteClient &sender, TvnError error) {
+        printError(sender, error);
+        QCoreApplication::exit(ExitRefused);
+    };
+}
+
+void printLocalLink(LocalServiceLink &link)
+{
+    const auto print = [](const char *event, TSessionCommand command, const QByteArray &payload) {
+        QJsonObject line = json::describeLocalLinkMessage(command, payload);
+        line.insert(QStringLiteral("event"), QString::fromLatin1(event));
+        tools::writeJsonLine(line);
+    };
+    link.OnSent = [print](TSessionCommand command, const QByteArray &payload) { print("localLinkSent", command, payload); };
+    link.OnReceived = [print](TSessionCommand command, const QByteArray &payload) {
+        print("localLinkReceived", command, payload);
+    };
+    link.OnLinkChange = [](bool connected) {
+        tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("localLink")}, {QStringLiteral("connected"), connected}});
+    };
 }
 
 } // namespace
@@ -74,127 +241,29 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-diag"));
+    const DiagOptions options = parseOptions(app);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
-    parser.addHelpOption();
-    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("Management server (port 7469 unless given)."),
-                                    QStringLiteral("HOST[:PORT]"));
-    const QCommandLineOption guid(QStringLiteral("guid"), QStringLiteral("Terminal identity to register with."),
-                                  QStringLiteral("GUID"));
-    const QCommandLineOption password(QStringLiteral("password"),
-                                      QStringLiteral("PIN-kiosk password (visible to other local users; prefer --password-file)."),
-                                      QStringLiteral("PASSWORD"));
-    const QCommandLineOption passwordFile(QStringLiteral("password-file"),
-                                          QStringLiteral("Read the PIN-kiosk password from the first line of a file."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption thinClient(QStringLiteral("thin-client"),
-                                        QStringLiteral("Register with the user name and a hashed identity."));
-    const QCommandLineOption siteTerminal(QStringLiteral("site-terminal"),
-                                          QStringLiteral("Register as a site terminal instead of a PIN kiosk."));
-    const QCommandLineOption createCode(QStringLiteral("create-code"),
-                                        QStringLiteral("Once registered, put AMOUNT into the coin machine, buy a code, print it and exit."),
-                                        QStringLiteral("AMOUNT"));
-    const QCommandLineOption timeout(QStringLiteral("timeout"),
-                                     QStringLiteral("End after this many seconds (exit 1 while a code is awaited, else 0)."),
-                                     QStringLiteral("SECONDS"));
-    const QCommandLineOption reconnect(QStringLiteral("reconnect-ms"), QStringLiteral("Reconnect interval."),
-                                       QStringLiteral("MS"), QStringLiteral("10000"));
-    const QCommandLineOption watchdog(QStringLiteral("watchdog-ms"),
-                                      QStringLiteral("Drop the link after this long without a ping."),
-                                      QStringLiteral("MS"), QStringLiteral("180000"));
-    const QCommandLineOption profileKey(QStringLiteral("profile-key"),
-                                        QStringLiteral("Key of the profile-text scrambler (default: the system's)."),
-                                        QStringLiteral("NUMBER"), QString::number(DefaultProfileKey));
-    parser.addOptions({server, guid, password, passwordFile, thinClient, siteTerminal, createCode, timeout, reconnect,
-                       watchdog, profileKey});
-    parser.process(app);
-
-    if (!parser.isSet(server))
-        tools::usageError(QStringLiteral("--server is required"));
-    const QString serverText = parser.value(server);
-    QString host = serverText;
-    int port = ManagementServerPort;
-    const qsizetype colon = serverText.lastIndexOf(u':');
-    if (colon > 0 && !serverText.contains(u']') && serverText.count(u':') == 1) {
-        bool ok = false;
-        port = serverText.mid(colon + 1).toInt(&ok);
-        if (!ok || port <= 0 || port > 65535)
-            tools::usageError(QStringLiteral("bad port in --server %1").arg(serverText));
-        host = serverText.left(colon);
-    }
-    auto store = std::make_shared<MemoryConfigSource>();
-    store->setInteger(QStringLiteral("FindServer"), 0);
-    store->setText(QStringLiteral("Server"), host);
-    const TRemoteTerminalType terminalType = parser.isSet(siteTerminal) ? ttSiteTerminal : ttPrepaidPinKiosk;
-    store->setText(terminalType == ttPrepaidPinKiosk ? QStringLiteral("QuayloGuid") : QStringLiteral("Guid"),
-                   parser.value(guid));
-    const QString secret =
-        parser.isSet(passwordFile) ? tools::readSecretFile(parser.value(passwordFile)) : parser.value(password);
-    store->setText(QStringLiteral("AuthorizationPassword"), secret);
-    store->setInteger(QStringLiteral("ThinClient"), parser.isSet(thinClient) ? 1 : 0);
-    store->setInteger(QStringLiteral("ProfileKey"), tools::keyOption(parser, profileKey));
-    const int reconnectMs = tools::intOption(parser, reconnect, 1);
-    const int watchdogMs = tools::intOption(parser, watchdog, 1);
-    std::optional<Currency> purchase;
-    if (parser.isSet(createCode)) {
-        purchase = Currency::fromText(parser.value(createCode), u'.');
-        if (!purchase || *purchase <= Currency())
-            tools::usageError(QStringLiteral("--create-code wants a positive amount such as 2.50"));
+    TvnLocalConfig config(nullptr, options.registry);
+    config.setTerminalType(options.terminalType);
+    config.setServerPort(options.serverPort);
+    if (options.printConfig) {
+        tools::writeJsonLine(configJson(config));
+        return ExitOk;
     }
 
-    TvnLocalConfig config;
-    config.setTerminalType(terminalType);
-    config.setSource(store);
-    config.setServerPort(port);
     TRemoteClient client;
     TCoinMachine coins;
-    client.setTerminalType(terminalType);
+    client.setTerminalType(options.terminalType);
     client.setLocalConfig(&config);
     client.setCoinMachine(&coins);
-    client.setReconnectInterval(reconnectMs);
-    client.setWatchdogInterval(watchdogMs);
+    client.setReconnectInterval(options.reconnectMs);
+    client.setWatchdogInterval(options.watchdogMs);
     coins.setRemoteClient(&client);
     diag::EventPrinter printer(client, tools::writeJsonLine);
-
-    if (purchase) {
-        // Buy once, on the first registration; a reconnect does not buy again.
-        auto printRegister = client.OnRegister;
-        client.OnRegister = [printRegister, &coins, amount = *purchase, bought = false](TRemoteClient &sender,
-                                                                                       bool registered) mutable {
-            printRegister(sender, registered);
-            if (!registered || bought)
-                return;
-            bought = true;
-            if (!coins.InsertCoin(amount)) {
-                tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insertRefused")}});
-                QCoreApplication::exit(ExitRefused);
-                return;
-            }
-            sender.CreateCodeFromCredit();
-        };
-        auto printCode = client.OnNewPrepaidCodeCreated;
-        client.OnNewPrepaidCodeCreated = [printCode](TRemoteClient &sender, const TQuayloCode &code) {
-            printCode(sender, code);
-            QCoreApplication::exit(ExitOk);
-        };
-        auto printError = client.OnError;
-        client.OnError = [printError](TRemoteClient &sender, TvnError error) {
-            printError(sender, error);
-            QCoreApplication::exit(ExitRefused);
-        };
-    }
-    if (parser.isSet(timeout)) {
-        bool ok = false;
-        const double seconds = parser.value(timeout).toDouble(&ok);
-        if (!ok || seconds <= 0)
-            tools::usageError(QStringLiteral("--timeout wants seconds"));
-        QTimer::singleShot(static_cast<int>(seconds * 1000), &app, [purchase] {
-            tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("timeout")}});
-            QCoreApplication::exit(purchase ? ExitTimeout : ExitOk);
-        });
-    }
-    tools::readStandardInputLines([&client, &coins](const QString &line) { runRequest(line, client, coins); });
+    if (options.purchase)
+        wirePurchase(client, coins, *options.purchase);
+    // A new discovered address reaches the remote client as it would in the kiosk.
+    config.OnChange = [&client](TvnLocalConfig &) { client.Reinitialize(); };
 
     // A diagnostic run never ends the administrator's own session: a server's shutdown, restart or
     // log-off command is reported instead of carried out.
@@ -203,6 +272,23 @@ int main(int argc, char **argv)
                               {QStringLiteral("program"), program},
                               {QStringLiteral("arguments"), QJsonArray::fromStringList(arguments)}});
     });
+
+    LocalServiceLink link;
+    if (options.localLink) {
+        link.setRemoteClient(&client);
+        link.setLocalConfig(&config);
+        link.ServiceClientSocket().setPort(options.servicePort);
+        printLocalLink(link);
+        link.Start();
+    }
+
+    if (options.timeoutSeconds) {
+        QTimer::singleShot(static_cast<int>(*options.timeoutSeconds * 1000), &app, [purchase = options.purchase] {
+            tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("timeout")}});
+            QCoreApplication::exit(purchase ? ExitTimeout : ExitOk);
+        });
+    }
+    tools::readStandardInputLines([&client, &coins](const QString &line) { runRequest(line, client, coins); });
 
     client.Loaded();
     client.setActive(true);

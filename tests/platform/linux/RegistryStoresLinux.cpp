@@ -1,7 +1,7 @@
 #include "../RegistryContract.h"
 
 #include "platform/linux/SqliteRegistry.h"
-#include "support/MemoryRegistry.h"
+#include "platform/MemoryRegistry.h"
 
 #include <cstdlib>
 #include <string>
@@ -27,7 +27,7 @@ std::vector<RegistryStore> registryStores()
     return {
         {"Sqlite", [] { return platform::openSqliteRegistry(temporaryStoreFile()); }, platform::RegistryRoot::LocalMachine,
          "SOFTWARE\\QuayloTests"},
-        {"Memory", [] { return std::unique_ptr<platform::Registry>(std::make_unique<fakes::MemoryRegistry>()); },
+        {"Memory", [] { return std::unique_ptr<platform::Registry>(std::make_unique<platform::MemoryRegistry>()); },
          platform::RegistryRoot::LocalMachine, "SOFTWARE\\QuayloTests"},
     };
 }

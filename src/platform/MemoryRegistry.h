@@ -9,137 +9,138 @@
 #include <string>
 #include <vector>
 
-namespace quaylo::fakes {
+namespace quaylo::platform {
 
-// An in-memory registry for component tests, with the same rules as the real stores: names
-// compared without letter case, values kept in the order first stored, missing keys reported.
-class MemoryRegistry : public platform::Registry
+// A registry held in memory, for tools that run without the machine's store and for component
+// tests. It follows the rules of the real stores: names compared without letter case, values
+// listed in the order first stored, missing keys reported.
+class MemoryRegistry : public Registry
 {
 public:
     struct Node
     {
         std::string name;
-        std::vector<std::pair<std::string, platform::RegistryValue>> values;
+        std::vector<std::pair<std::string, RegistryValue>> values;
         std::vector<std::unique_ptr<Node>> children;
     };
 
-    platform::RegistryStatus openKey(platform::RegistryRoot root, const std::string &path, platform::RegistryAccess access,
-                                     bool, std::unique_ptr<platform::RegistryKey> &key) override
+    RegistryStatus openKey(RegistryRoot root, const std::string &path, RegistryAccess access,
+                                     bool, std::unique_ptr<RegistryKey> &key) override
     {
         key.reset();
         const auto parts = split(path);
         if (parts.empty())
-            return platform::RegistryStatus::NotFound;
+            return RegistryStatus::NotFound;
         Node *node = &m_roots[root];
         for (const std::string &part : parts) {
             Node *child = find(*node, part);
             if (!child) {
-                if (access != platform::RegistryAccess::Write)
-                    return platform::RegistryStatus::NotFound;
+                if (access != RegistryAccess::Write)
+                    return RegistryStatus::NotFound;
                 node->children.push_back(std::make_unique<Node>(Node{part, {}, {}}));
                 child = node->children.back().get();
             }
             node = child;
         }
         key = std::make_unique<Key>(*this, root, parts, access);
-        return platform::RegistryStatus::Ok;
+        return RegistryStatus::Ok;
     }
 
-    platform::RegistryStatus deleteKey(platform::RegistryRoot root, const std::string &path, bool) override
+    RegistryStatus deleteKey(RegistryRoot root, const std::string &path, bool) override
     {
         const auto parts = split(path);
         if (parts.empty())
-            return platform::RegistryStatus::AccessDenied;
+            return RegistryStatus::AccessDenied;
         Node *parent = nodeAt(root, std::vector<std::string>(parts.begin(), parts.end() - 1));
         if (!parent)
-            return platform::RegistryStatus::NotFound;
+            return RegistryStatus::NotFound;
         const auto it = std::find_if(parent->children.begin(), parent->children.end(),
                                      [&](const auto &child) { return same(child->name, parts.back()); });
         if (it == parent->children.end())
-            return platform::RegistryStatus::NotFound;
+            return RegistryStatus::NotFound;
         parent->children.erase(it);
-        return platform::RegistryStatus::Ok;
+        return RegistryStatus::Ok;
     }
 
 private:
-    class Key : public platform::RegistryKey
+    class Key : public RegistryKey
     {
     public:
-        Key(MemoryRegistry &owner, platform::RegistryRoot root, std::vector<std::string> parts,
-            platform::RegistryAccess access)
+        Key(MemoryRegistry &owner, RegistryRoot root, std::vector<std::string> parts,
+            RegistryAccess access)
             : m_owner(owner), m_root(root), m_parts(std::move(parts)), m_access(access)
         {
         }
 
-        platform::RegistryStatus readValue(const std::string &name, platform::RegistryValue &value) const override
+        RegistryStatus readValue(const std::string &name, RegistryValue &value) const override
         {
             Node *node = m_owner.nodeAt(m_root, m_parts);
             if (!node)
-                return platform::RegistryStatus::NotFound;
+                return RegistryStatus::NotFound;
             for (const auto &[stored, content] : node->values) {
                 if (same(stored, name)) {
                     value = content;
-                    return platform::RegistryStatus::Ok;
+                    return RegistryStatus::Ok;
                 }
             }
-            return platform::RegistryStatus::NotFound;
+            return RegistryStatus::NotFound;
         }
 
-        platform::RegistryStatus writeValue(const std::string &name, const platform::RegistryValue &value) override
+        RegistryStatus writeValue(const std::string &name, const RegistryValue &value) override
         {
-            if (m_access != platform::RegistryAccess::Write)
-                return platform::RegistryStatus::AccessDenied;
+            if (m_access != RegistryAccess::Write)
+                return RegistryStatus::AccessDenied;
             Node *node = m_owner.nodeAt(m_root, m_parts);
             if (!node)
-                return platform::RegistryStatus::NotFound;
+                return RegistryStatus::NotFound;
             for (auto &[stored, content] : node->values) {
                 if (same(stored, name)) {
                     content = value;
-                    return platform::RegistryStatus::Ok;
+                    return RegistryStatus::Ok;
                 }
             }
             node->values.emplace_back(name, value);
-            return platform::RegistryStatus::Ok;
+            return RegistryStatus::Ok;
         }
 
-        platform::RegistryStatus deleteValue(const std::string &name) override
+        RegistryStatus deleteValue(const std::string &name) override
         {
-            if (m_access != platform::RegistryAccess::Write)
-                return platform::RegistryStatus::AccessDenied;
+            if (m_access != RegistryAccess::Write)
+                return RegistryStatus::AccessDenied;
             Node *node = m_owner.nodeAt(m_root, m_parts);
             if (!node)
-                return platform::RegistryStatus::NotFound;
+                return RegistryStatus::NotFound;
             const auto erased = std::erase_if(node->values, [&](const auto &entry) { return same(entry.first, name); });
-            return erased > 0 ? platform::RegistryStatus::Ok : platform::RegistryStatus::NotFound;
+            return erased > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
         }
 
-        platform::RegistryStatus valueNames(std::vector<std::string> &names) const override
+        RegistryStatus valueNames(std::vector<std::string> &names) const override
         {
             names.clear();
             Node *node = m_owner.nodeAt(m_root, m_parts);
             if (!node)
-                return platform::RegistryStatus::NotFound;
+                return RegistryStatus::NotFound;
             for (const auto &entry : node->values)
                 names.push_back(entry.first);
-            return platform::RegistryStatus::Ok;
+            return RegistryStatus::Ok;
         }
 
-        platform::RegistryStatus subKeyNames(std::vector<std::string> &names) const override
+        RegistryStatus subKeyNames(std::vector<std::string> &names) const override
         {
             names.clear();
             Node *node = m_owner.nodeAt(m_root, m_parts);
             if (!node)
-                return platform::RegistryStatus::NotFound;
+                return RegistryStatus::NotFound;
             for (const auto &child : node->children)
                 names.push_back(child->name);
-            return platform::RegistryStatus::Ok;
+            return RegistryStatus::Ok;
         }
 
     private:
         MemoryRegistry &m_owner;
-        platform::RegistryRoot m_root;
+        RegistryRoot m_root;
         std::vector<std::string> m_parts;
-        platform::RegistryAccess m_access;
+        RegistryAccess m_access;
     };
 
     static bool same(const std::string &a, const std::string &b)
@@ -174,7 +175,7 @@ private:
         return nullptr;
     }
 
-    Node *nodeAt(platform::RegistryRoot root, const std::vector<std::string> &parts)
+    Node *nodeAt(RegistryRoot root, const std::vector<std::string> &parts)
     {
         Node *node = &m_roots[root];
         for (const std::string &part : parts) {
@@ -185,7 +186,7 @@ private:
         return node;
     }
 
-    std::map<platform::RegistryRoot, Node> m_roots;
+    std::map<RegistryRoot, Node> m_roots;
 };
 
-} // namespace quaylo::fakes
+} // namespace quaylo::platform

@@ -1,0 +1,114 @@
+#include "protocol/LocalServiceLink.h"
+
+#include "core/Events.h"
+#include "platform/SystemIdentity.h"
+
+namespace quaylo {
+
+namespace {
+constexpr int kReconnectIntervalMs = 2000;
+} // namespace
+
+LocalServiceLink::LocalServiceLink(QObject *owner)
+    : TvnComponent(owner), m_socket(new TvnClientSocket(this)), m_timer(new QTimer(this))
+{
+    m_socket->setHost(QStringLiteral("localhost"));
+    m_socket->setPort(ServicePort);
+    m_socket->Loaded();
+    m_socket->OnConnect = [this](TvnClientSocket &, TvnConnectionItem &) { handleConnected(); };
+    m_socket->OnDisconnect = [this](TvnClientSocket &, TvnConnectionItem &) { handleDisconnected(); };
+    m_socket->OnReadComplete = [this](TvnClientSocket &, TvnConnectionItem &, const QByteArray &message) {
+        swallowExceptions([&] { handleMessage(message); });
+    };
+    m_timer->setInterval(kReconnectIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        swallowExceptions([this] {
+            if (!m_socket->Active())
+                m_socket->setActive(true);
+        });
+    });
+}
+
+void LocalServiceLink::Start()
+{
+    swallowExceptions([this] { m_socket->setActive(true); });
+    m_timer->start(); // stopped again once the link is up
+}
+
+void LocalServiceLink::handleConnected()
+{
+    m_timer->stop();
+    send(cmdExecCtrlAltDelData, m_ctrlAltDel.encode());
+    send(cmdExecSysSecurityData, m_security.encode());
+    send(cmdExecPrintData, m_printCommand.encode());
+    raiseEvent(OnLinkChange, true);
+}
+
+void LocalServiceLink::handleDisconnected()
+{
+    m_ctrlAltDel.Sequence = 0;
+    m_security.Sequence = 0;
+    m_printCommand.Sequence = 0;
+    m_timer->start();
+    raiseEvent(OnLinkChange, false);
+}
+
+void LocalServiceLink::handleMessage(const QByteArray &message)
+{
+    if (message.isEmpty())
+        return;
+    const auto command = static_cast<TSessionCommand>(message[0]);
+    const QByteArray body = message.mid(1);
+    raiseEvent(OnReceived, command, body);
+    if (command != cmdServerIPData || body.size() < ServerAddressSize)
+        return;
+    // A discovered address only matters while the terminal has no server to talk to.
+    const bool serverConnected = m_remoteClient && m_remoteClient->Online();
+    if (!serverConnected && m_localConfig && m_localConfig->FindServer())
+        m_localConfig->SetDiscoveredServer(decodeServerAddress(body));
+}
+
+void LocalServiceLink::HandleBusMessage(TMessage &message)
+{
+    TvnComponent::HandleBusMessage(message);
+    if (message.Msg != bus::BlockCtrlAltDel && message.Msg != bus::AllowCtrlAltDel)
+        return;
+    ++m_ctrlAltDel.Sequence;
+    m_ctrlAltDel.Lock = message.Msg == bus::BlockCtrlAltDel;
+    send(cmdExecCtrlAltDelData, m_ctrlAltDel.encode());
+}
+
+void LocalServiceLink::SendSecurity(const SecuritySettings &security)
+{
+    if (!m_remoteClient || !m_remoteClient->Online())
+        return;
+    ++m_security.Sequence;
+    m_security.NoShowDrives = security.NoShowDrives;
+    m_security.DisabledDrives = security.DisabledDrives;
+    m_security.SecurityIds = security.WinSecurityIds;
+    m_security.ExecuteByAccountType = security.WinSecurityByAccountType;
+    m_security.UserSID = QString::fromStdString(platform::userSid());
+    m_security.RestrictedAccount = !platform::isAdministrator();
+    send(cmdExecSysSecurityData, m_security.encode());
+}
+
+void LocalServiceLink::SendPrintCommand(const QString &printerName, const QString &userFilter, qint32 jobId,
+                                        TPrintCommand command)
+{
+    ++m_printCommand.Sequence;
+    m_printCommand.PrinterName = printerName;
+    m_printCommand.UserFilter = userFilter;
+    m_printCommand.JobId = jobId;
+    m_printCommand.Command = command;
+    send(cmdExecPrintData, m_printCommand.encode());
+}
+
+void LocalServiceLink::send(TSessionCommand command, const QByteArray &payload)
+{
+    swallowExceptions([&] {
+        if (m_socket->Connection().Send(buildMessage(command, payload)))
+            raiseEvent(OnSent, command, payload);
+    });
+}
+
+} // namespace quaylo
