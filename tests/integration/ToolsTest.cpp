@@ -1,0 +1,122 @@
+// The administrators' tools as separate processes on a store file of their own.
+
+#include "JsonLineProcess.h"
+#include "protocol/FakeServer.h"
+#include "protocol/LocalLinkRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Result
+{
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runTool(const QString &program, const QStringList &args, const QString &store)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLO_REGISTRY"), store);
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(20000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+const QString kRegistry = QStringLiteral(QUAYLO_REGISTRY_PATH);
+const QString kDiag = QStringLiteral(QUAYLO_DIAG_PATH);
+const QString kKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Mervane");
+
+} // namespace
+
+TEST(RegistryTool, ARegFileCarriesSettingsFromOneTerminalToAnother)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.db"));
+    const QString second = dir.filePath(QStringLiteral("second.db"));
+    const QString file = dir.filePath(QStringLiteral("site.reg"));
+    ASSERT_EQ(runTool(kRegistry, {QStringLiteral("set"), kKey, QStringLiteral("FindServer"), QStringLiteral("--dword"),
+                                  QStringLiteral("0")}, first).exitCode, 0);
+    ASSERT_EQ(runTool(kRegistry, {QStringLiteral("set"), kKey, QStringLiteral("Server"), QStringLiteral("--string"),
+                                  QStringLiteral("mgmt.cafe")}, first).exitCode, 0);
+    ASSERT_EQ(runTool(kRegistry, {QStringLiteral("export"), kKey, file}, first).exitCode, 0);
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.read(2) == QByteArray("\xFF\xFE")); // UTF-16 as regedit writes it
+
+    const Result imported = runTool(kRegistry, {QStringLiteral("import"), file}, second);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const Result server = runTool(kRegistry, {QStringLiteral("get"), QStringLiteral("HKLM\\SOFTWARE\\Mervane"),
+                                              QStringLiteral("Server")}, second);
+    EXPECT_EQ(server.exitCode, 0);
+    EXPECT_EQ(server.out, QByteArray("mgmt.cafe\n"));
+
+    // The diagnostic terminal reads what was imported.
+    const Result config = runTool(kDiag, {QStringLiteral("--config")}, second);
+    ASSERT_EQ(config.exitCode, 0) << config.err.toStdString();
+    const QJsonObject values = QJsonDocument::fromJson(config.out).object();
+    EXPECT_EQ(values.value(QStringLiteral("FindServer")).toBool(), false);
+    EXPECT_EQ(values.value(QStringLiteral("ServerAddress")).toString(), QStringLiteral("mgmt.cafe"));
+}
+
+TEST(RegistryTool, BadInputGivesAClearMessageAndExitCode)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("store.db"));
+    const QString broken = dir.filePath(QStringLiteral("broken.reg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Windows Registry Editor Version 5.00\n[HKLM\\SOFTWARE\\Mervane]\n\"HotKey\"=dword:xyz\n");
+    file.close();
+    const Result result = runTool(kRegistry, {QStringLiteral("import"), broken}, store);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(":3: dword:")) << result.err.toStdString();
+    EXPECT_EQ(runTool(kRegistry, {QStringLiteral("get"), kKey, QStringLiteral("HotKey")}, store).exitCode, 1);
+}
+
+TEST(DiagConfig, AnEmptyStorePrintsEveryDefault)
+{
+    QTemporaryDir dir;
+    const Result result = runTool(kDiag, {QStringLiteral("--config")}, dir.filePath(QStringLiteral("none.db")));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject values = QJsonDocument::fromJson(result.out).object();
+    EXPECT_EQ(values.size(), 42 + 3);
+    EXPECT_EQ(values.value(QStringLiteral("FindServer")).toBool(), true);
+    EXPECT_EQ(values.value(QStringLiteral("HotKey")).toInt(), 49271);
+    EXPECT_EQ(values.value(QStringLiteral("Password")).toString(), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(values.value(QStringLiteral("CurrDigits")).toInt(), 2);
+    EXPECT_EQ(values.value(QStringLiteral("CurrPlacement")).toInt(), 1);
+    EXPECT_EQ(values.value(QStringLiteral("CurrSymbol")).toString(), QStringLiteral("\u20AC"));
+    EXPECT_EQ(values.value(QStringLiteral("PaymentDevice")).toInt(), 1);
+    EXPECT_EQ(values.value(QStringLiteral("ShowLanguageBox")).toBool(), true);
+    EXPECT_EQ(values.value(QStringLiteral("QuayloDefaultLanguage")).toString(), QStringLiteral("English"));
+    EXPECT_EQ(values.value(QStringLiteral("ReceiptWidth")).toInt(), 57);
+    EXPECT_EQ(values.value(QStringLiteral("VirtualDeviceMaxAmount")).toString(), QStringLiteral("5.00"));
+    EXPECT_EQ(values.value(QStringLiteral("ServerPort")).toInt(), 7469);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.db")))); // reading created nothing
+}
+
+TEST(DiagLocalLink, PrintsWhatCrossesTheLinkToTheService)
+{
+    FakeServer service;
+    JsonLineProcess diag{kDiag};
+    ASSERT_TRUE(diag.start({QStringLiteral("--server"), QStringLiteral("127.0.0.1:1"), QStringLiteral("--local-link"),
+                            QStringLiteral("--service-port"), QString::number(service.port())}));
+    ASSERT_TRUE(diag.waitFor(both(event("localLinkSent"), command("cmdExecPrintData"))));
+    const auto ctrlAltDel = diag.waitFor(both(event("localLinkSent"), command("cmdExecCtrlAltDelData")));
+    ASSERT_TRUE(ctrlAltDel);
+    EXPECT_EQ(ctrlAltDel->value(QStringLiteral("sequence")).toInt(), 0);
+    EXPECT_TRUE(diag.waitFor(event("localLink")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.connection != nullptr; }, 5000));
+    service.send(quaylo::cmdServerIPData, quaylo::encodeServerAddress(QStringLiteral("192.0.2.44")));
+    const auto received = diag.waitFor(event("localLinkReceived"));
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->value(QStringLiteral("address")).toString(), QStringLiteral("192.0.2.44"));
+}
