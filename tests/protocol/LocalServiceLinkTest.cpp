@@ -41,6 +41,17 @@ protected:
         return records;
     }
 
+    // Brings the kiosk's server link up, to the server the configuration names.
+    void connectServerLink(const FakeServer &server)
+    {
+        config.setServerPort(server.port());
+        client.setLocalConfig(&config);
+        client.Loaded();
+        client.setActive(true);
+        client.CheckConnection();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return client.Online(); }, 5000));
+    }
+
     void sendAddress(const QString &address)
     {
         service.send(cmdServerIPData, encodeServerAddress(address));
@@ -92,12 +103,7 @@ TEST_F(LocalServiceLinkTest, RecordsFilledWhileDownGoOutWhenTheLinkComesUp)
     FakeServer server;
     config.setFindServer(false);
     config.setServer(QStringLiteral("127.0.0.1"));
-    config.setServerPort(server.port());
-    client.setLocalConfig(&config);
-    client.Loaded();
-    client.setActive(true);
-    client.CheckConnection();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return client.Online(); }, 5000));
+    connectServerLink(server);
 
     link.SendSecurity({3, 4, QStringLiteral("101,102"), 1});
     link.SendPrintCommand(QStringLiteral("Receipts"), QString(), 17, pcResume);
@@ -144,12 +150,7 @@ TEST_F(LocalServiceLinkTest, ADiscoveredAddressIsTakenOnlyWithoutAServerLink)
     config.setFindServer(true);
     FakeServer server;
     config.SetDiscoveredServer(QStringLiteral("127.0.0.1"));
-    config.setServerPort(server.port());
-    client.setLocalConfig(&config);
-    client.Loaded();
-    client.setActive(true);
-    client.CheckConnection();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return client.Online(); }, 5000));
+    connectServerLink(server);
     sendAddress(QStringLiteral("192.0.2.9"));
     EXPECT_EQ(config.DiscoveredServer(), QStringLiteral("127.0.0.1"));
 }

@@ -112,26 +112,28 @@ public:
 
     RegistryStatus valueNames(std::vector<std::string> &names) const override
     {
-        names.clear();
-        for (DWORD index = 0;; ++index) {
-            wchar_t name[16384];
-            DWORD length = 16384;
-            const LONG rc = RegEnumValueW(m_key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
-            if (rc == ERROR_NO_MORE_ITEMS)
-                return RegistryStatus::Ok;
-            if (rc != ERROR_SUCCESS)
-                return statusOf(rc);
-            names.push_back(toUtf8(name, length));
-        }
+        return enumerate(names, [this](DWORD index, wchar_t *name, DWORD *length) {
+            return RegEnumValueW(m_key, index, name, length, nullptr, nullptr, nullptr, nullptr);
+        });
     }
 
     RegistryStatus subKeyNames(std::vector<std::string> &names) const override
     {
+        return enumerate(names, [this](DWORD index, wchar_t *name, DWORD *length) {
+            return RegEnumKeyExW(m_key, index, name, length, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
+
+private:
+    // Collects the names an enumeration call yields for index 0, 1, ... until it has no more.
+    template <typename Next>
+    static RegistryStatus enumerate(std::vector<std::string> &names, Next next)
+    {
         names.clear();
         for (DWORD index = 0;; ++index) {
-            wchar_t name[256];
-            DWORD length = 256;
-            const LONG rc = RegEnumKeyExW(m_key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            wchar_t name[16384]; // the longest value name the registry allows, plus one
+            DWORD length = 16384;
+            const LONG rc = next(index, name, &length);
             if (rc == ERROR_NO_MORE_ITEMS)
                 return RegistryStatus::Ok;
             if (rc != ERROR_SUCCESS)
@@ -140,7 +142,6 @@ public:
         }
     }
 
-private:
     HKEY m_key;
     RegistryAccess m_access;
 };
