@@ -51,6 +51,16 @@ TDateTime timeOfDay(TDateTime value)
     return std::fabs(value - std::trunc(value));
 }
 
+TDateTime withoutMilliseconds(TDateTime value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double whole = std::trunc(value);
+    const double seconds = std::floor(std::round(std::fabs(value - whole) * MillisecondsPerDay) / 1000.0);
+    const double fraction = seconds / SecondsPerDay;
+    return value < 0 ? whole - fraction : whole + fraction;
+}
+
 QString formatDuration(TDateTime duration)
 {
     constexpr std::int64_t kLastSecondOfDay = 86399;
