@@ -398,9 +398,9 @@ void TRemoteClient::receiveProfile(QByteArrayView body)
 {
     const QString text = fromWindows1252(scrambleText(body, profileKey(), ScrambleDirection::Decode));
     // Without a profile document attached there is nothing that could fail to apply.
-    const bool applied = m_profile ? m_profile->applyReceivedProfile(text) : true;
-    if (applied)
-        m_profileReceived = true;
+    // A profile that could not be read leaves the default one in force, so it is asked for again
+    // even when an earlier one had been applied.
+    m_profileReceived = m_profile ? m_profile->applyReceivedProfile(text) : true;
     BroadcastBusMessage(bus::ProfileApplied);
     raiseEvent(OnXMLProfile, *this, text);
 }
