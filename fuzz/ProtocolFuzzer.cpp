@@ -1,4 +1,4 @@
-// libFuzzer entry: cmake --preset fuzz && cmake --build --preset fuzz && build/fuzz/fuzz/protocol_fuzzer
+// libFuzzer entry: scripts/fuzz runs it with the saved corpus.
 
 #include "ProtocolFuzzTarget.h"
 
