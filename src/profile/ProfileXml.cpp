@@ -5,34 +5,53 @@
 #include <pugixml.hpp>
 
 #include <sstream>
-#include <type_traits>
+#include <string_view>
 
 namespace quaylo {
 
 namespace {
 
 // A path below a node: elements separated by '/', optionally ending in "@attribute";
-// "" is the node's own text, "@name" an attribute of the node itself.
-struct Path
+// "" is the node's own text, "@name" an attribute of the node itself. Walked without allocating:
+// a profile has hundreds of values and this runs for each of them.
+struct PathWalk
 {
-    std::vector<std::string> elements;
-    std::string attribute;
-
-    explicit Path(const char *text)
-    {
-        std::string path(text);
-        if (const auto at = path.find('@'); at != std::string::npos) {
-            attribute = path.substr(at + 1);
-            path.erase(at);
-        }
-        std::stringstream stream(path);
-        std::string part;
-        while (std::getline(stream, part, '/')) {
-            if (!part.empty())
-                elements.push_back(part);
-        }
-    }
+    pugi::xml_node node;
+    std::string_view attribute;
 };
+
+template <typename Step>
+PathWalk walk(pugi::xml_node node, std::string_view path, Step step)
+{
+    std::string_view attribute;
+    if (const auto at = path.find('@'); at != std::string_view::npos) {
+        attribute = path.substr(at + 1);
+        path = path.substr(0, at);
+    }
+    char name[128];
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part.size() >= sizeof name)
+            continue;
+        part.copy(name, part.size());
+        name[part.size()] = '\0';
+        node = step(node, name);
+    }
+    return {node, attribute};
+}
+
+pugi::xml_node findChild(pugi::xml_node parent, const char *name)
+{
+    return parent.child(name);
+}
+
+pugi::xml_node ensureChild(pugi::xml_node parent, const char *name)
+{
+    pugi::xml_node node = parent.child(name);
+    return node ? node : parent.append_child(name);
+}
 
 std::optional<bool> parseBoolean(const QString &text)
 {
@@ -127,23 +146,14 @@ public:
     }
 
 private:
-    pugi::xml_node element(const char *path) const
-    {
-        pugi::xml_node node = m_node;
-        for (const std::string &name : Path(path).elements)
-            node = node.child(name.c_str());
-        return node;
-    }
+    pugi::xml_node element(const char *path) const { return walk(m_node, path, findChild).node; }
 
-    QString text(const char *pathText) const
+    QString text(const char *path) const
     {
-        const Path path(pathText);
-        pugi::xml_node node = m_node;
-        for (const std::string &name : path.elements)
-            node = node.child(name.c_str());
-        if (!path.attribute.empty())
-            return QString::fromUtf8(node.attribute(path.attribute.c_str()).value());
-        return QString::fromUtf8(node.child_value());
+        const PathWalk found = walk(m_node, path, findChild);
+        if (!found.attribute.empty())
+            return QString::fromUtf8(found.node.attribute(std::string(found.attribute).c_str()).value());
+        return QString::fromUtf8(found.node.child_value());
     }
 
     pugi::xml_node m_node;
@@ -158,7 +168,7 @@ public:
 
     XmlWriter(pugi::xml_node node, const RegionalSettings &regional) : m_node(node), m_regional(regional) {}
 
-    XmlWriter section(const char *name) const { return {ensure(m_node, name), m_regional}; }
+    XmlWriter section(const char *name) const { return {ensureChild(m_node, name), m_regional}; }
 
     void boolean(const char *path, const bool &value, bool) const
     {
@@ -194,31 +204,18 @@ public:
     }
 
 private:
-    static pugi::xml_node ensure(pugi::xml_node parent, const char *name)
-    {
-        pugi::xml_node node = parent.child(name);
-        return node ? node : parent.append_child(name);
-    }
+    pugi::xml_node element(const char *path) const { return walk(m_node, path, ensureChild).node; }
 
-    pugi::xml_node element(const char *path) const
+    void put(const char *path, const QString &value) const
     {
-        pugi::xml_node node = m_node;
-        for (const std::string &name : Path(path).elements)
-            node = ensure(node, name.c_str());
-        return node;
-    }
-
-    void put(const char *pathText, const QString &value) const
-    {
-        const Path path(pathText);
-        pugi::xml_node node = m_node;
-        for (const std::string &name : path.elements)
-            node = ensure(node, name.c_str());
+        const PathWalk found = walk(m_node, path, ensureChild);
+        pugi::xml_node node = found.node;
         const QByteArray utf8 = value.toUtf8();
-        if (!path.attribute.empty()) {
-            pugi::xml_attribute attribute = node.attribute(path.attribute.c_str());
-            (attribute ? attribute : node.append_attribute(path.attribute.c_str())).set_value(utf8.constData());
-        } else {
+        if (!found.attribute.empty()) {
+            const std::string name(found.attribute);
+            pugi::xml_attribute attribute = node.attribute(name.c_str());
+            (attribute ? attribute : node.append_attribute(name.c_str())).set_value(utf8.constData());
+        } else if (!utf8.isEmpty()) {
             node.text().set(utf8.constData());
         }
     }
