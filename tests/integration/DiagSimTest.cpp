@@ -57,7 +57,9 @@ TEST_F(DiagSimTest, RegistersReceivesTheProfileAndAnswersPings)
 {
     QTemporaryDir dir;
     const QString profilePath = dir.filePath(QStringLiteral("profile.xml"));
-    const QByteArray profile = "<?xml version=\"1.0\"?>\n<Mervane ClientName=\"Caf\xE9 Nord\"/>\n";
+    const QByteArray profile = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\r\n"
+                               "<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\">"
+                               "<ClientName>Caf\xE9 Nord</ClientName></MervaneConfiguration>\r\n";
     QFile file(profilePath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(profile);
@@ -80,9 +82,27 @@ TEST_F(DiagSimTest, RegistersReceivesTheProfileAndAnswersPings)
     ASSERT_TRUE(received);
     EXPECT_EQ(received->value(QStringLiteral("text")).toString(), QString::fromLatin1(profile));
     EXPECT_TRUE(received->value(QStringLiteral("applied")).toBool());
+    EXPECT_EQ(received->value(QStringLiteral("clientName")).toString(), QStringLiteral("Caf\u00E9 Nord"));
     EXPECT_TRUE(diag.waitFor(bus(9)));
     EXPECT_TRUE(sim.waitFor(command("cmdMervaneXML")));
     EXPECT_TRUE(sim.waitFor(command("cmdPing")));
+}
+
+TEST_F(DiagSimTest, AnUnreadableProfileLeavesTheDefaultAndIsAskedForAgain)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.xml"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><Skin>");
+    file.close();
+    startSim({QStringLiteral("--ping-interval"), QStringLiteral("0"), QStringLiteral("--profile"), broken});
+    startDiag({QStringLiteral("--reconnect-ms"), QStringLiteral("100")});
+    const auto received = diag.waitFor(event("OnXMLProfile"));
+    ASSERT_TRUE(received);
+    EXPECT_FALSE(received->value(QStringLiteral("applied")).toBool());
+    EXPECT_FALSE(received->value(QStringLiteral("loadError")).toString().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.count(command("cmdMervaneXML")) >= 3; }, 10000));
 }
 
 TEST_F(DiagSimTest, APinKioskWithTheWrongPasswordIsRefused)

@@ -120,3 +120,49 @@ TEST(DiagLocalLink, PrintsWhatCrossesTheLinkToTheService)
     ASSERT_TRUE(received);
     EXPECT_EQ(received->value(QStringLiteral("address")).toString(), QStringLiteral("192.0.2.44"));
 }
+
+TEST(ProfileTool, ReadsLikeTheTerminalAndHonoursTheRegionalSettings)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("site.xml"));
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><ClientName>Caf\xE9</ClientName>"
+               "<Brovik><Tax>7,5</Tax></Brovik></MervaneConfiguration>");
+    file.close();
+    const auto run = [](const QStringList &args, const char *numeric) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LANG"));
+        environment.insert(QStringLiteral("LC_NUMERIC"), QString::fromLatin1(numeric));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUAYLO_PROFILE_PATH), args);
+        EXPECT_TRUE(process.waitForFinished(20000));
+        return Result{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    };
+    const Result comma = run({QStringLiteral("read"), good}, "de_DE.UTF-8");
+    ASSERT_EQ(comma.exitCode, 0) << comma.err.toStdString();
+    EXPECT_TRUE(comma.out.contains("<Tax>7,5</Tax>"));
+    EXPECT_TRUE(comma.out.contains("<ClientName>Caf\xE9</ClientName>")); // written back in Windows-1252
+    EXPECT_TRUE(comma.out.contains("\r\n"));
+    const Result point = run({QStringLiteral("read"), good}, "C");
+    EXPECT_TRUE(point.out.contains("<Tax>0</Tax>")); // "7,5" is no number where the separator is a point
+
+    const QString broken = dir.filePath(QStringLiteral("broken.xml"));
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("<NotAProfile/>");
+    brokenFile.close();
+    const Result refused = run({QStringLiteral("read"), broken}, "C");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("NotAProfile")) << refused.err.toStdString();
+
+    const Result builtIn = run({QStringLiteral("default")}, "C");
+    EXPECT_EQ(builtIn.exitCode, 0);
+    EXPECT_TRUE(builtIn.out.contains("<FileName>taskmgr.exe</FileName>"));
+    EXPECT_TRUE(builtIn.out.contains("<HourlyRate>1</HourlyRate>"));
+    const Result startup = run({QStringLiteral("startup")}, "C");
+    EXPECT_TRUE(startup.out.contains("<SearchEngine>"));
+    EXPECT_EQ(run({QStringLiteral("bogus")}, "C").exitCode, 2);
+}

@@ -1,5 +1,6 @@
 #include "EventPrinter.h"
 
+#include "profile/TMervaneDocument.h"
 #include "protocol/RecordJson.h"
 
 namespace quaylo::diag {
@@ -31,9 +32,15 @@ EventPrinter::EventPrinter(TRemoteClient &client, Output output) : m_output(std:
         print("OnRegister", {{QStringLiteral("registered"), registered}});
     };
     client.OnXMLProfile = [this](TRemoteClient &sender, const QString &text) {
-        print("OnXMLProfile", {{QStringLiteral("length"), text.size()},
-                               {QStringLiteral("applied"), sender.ProfileReceived()},
-                               {QStringLiteral("text"), text}});
+        QJsonObject fields{{QStringLiteral("length"), text.size()},
+                           {QStringLiteral("applied"), sender.ProfileReceived()},
+                           {QStringLiteral("text"), text}};
+        if (const auto *document = dynamic_cast<const TMervaneDocument *>(sender.MervaneDocument())) {
+            fields.insert(QStringLiteral("clientName"), document->Mervane().ClientName);
+            if (document->LoadFailed())
+                fields.insert(QStringLiteral("loadError"), document->LoadError());
+        }
+        print("OnXMLProfile", fields);
     };
     client.OnStartNewSession = [this](TRemoteClient &, TSessionType type) {
         print("OnStartNewSession", {{QStringLiteral("sessionType"), enumName(type)}});

@@ -8,6 +8,7 @@
 #include "core/SystemActions.h"
 #include "payment/TCoinMachine.h"
 #include "platform/MemoryRegistry.h"
+#include "profile/TMervaneDocument.h"
 #include "protocol/LocalServiceLink.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/RecordJson.h"
@@ -253,6 +254,8 @@ int main(int argc, char **argv)
 
     TRemoteClient client;
     TCoinMachine coins;
+    TMervaneDocument profile;
+    client.setMervaneDocument(&profile);
     client.setTerminalType(options.terminalType);
     client.setLocalConfig(&config);
     client.setCoinMachine(&coins);
