@@ -1,0 +1,178 @@
+#include "kiosk/TdmModule.h"
+
+#include "core/Events.h"
+#include "kiosk/ServerErrorTexts.h"
+
+namespace quaylo {
+
+namespace {
+constexpr int kDeferMs = 10; // long enough to leave the network event before a modal box opens
+} // namespace
+
+TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registry, LanguageTexts *texts)
+    : Component(owner), LocalConfig(nullptr, std::move(registry)), m_texts(texts ? *texts : languageTexts())
+{
+    LocalConfig.setTerminalType(ttPrepaidPinKiosk);
+    LocalConfig.OnChange = [this](TvnLocalConfig &) { swallowExceptions([this] { LocalConfigChange(); }); };
+    MervaneDocument.OnUpdate = [this](TMervaneDocument &) { swallowExceptions([this] { MervaneDocumentUpdate(); }); };
+
+    RemoteClient.setActive(false);
+    RemoteClient.setTerminalType(ttPrepaidPinKiosk);
+    RemoteClient.setMervaneDocument(&MervaneDocument);
+    RemoteClient.setCoinMachine(&CoinMachine);
+    RemoteClient.setLocalConfig(&LocalConfig);
+    RemoteClient.OnXMLProfile = [this](TRemoteClient &, const QString &) {
+        swallowExceptions([this] { RemoteClientXMLProfile(); });
+    };
+    RemoteClient.OnError = [this](TRemoteClient &, TvnError error) {
+        swallowExceptions([this, error] { RemoteClientError(error); });
+    };
+    RemoteClient.OnNewMessage = [this](TRemoteClient &, const TMessageRec &message) {
+        swallowExceptions([this, &message] { RemoteClientNewMessage(message); });
+    };
+    RemoteClient.OnNewPrepaidCodeCreated = [this](TRemoteClient &, const TQuayloCode &code) {
+        swallowExceptions([this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
+    };
+    // Seams for the windows and components still to come: the session bar, the order, status,
+    // top-up and account windows (session info, lists, user data, credit accepted), the
+    // acceptors (registration changes switch them), the keyboard, USB and drive locks, the
+    // printers monitor, the program watchdog and the Windows policies.
+
+    CoinMachine.setRemoteClient(&RemoteClient);
+    ServiceLink.setRemoteClient(&RemoteClient);
+    ServiceLink.setLocalConfig(&LocalConfig);
+
+    Timer.setInterval(kDeferMs);
+    Timer.setSingleShot(true);
+    connect(&Timer, &QTimer::timeout, this, [this] { swallowExceptions([this] { TimerTimer(); }); });
+    TimerError.setInterval(kDeferMs);
+    TimerError.setSingleShot(true);
+    connect(&TimerError, &QTimer::timeout, this, [this] { swallowExceptions([this] { TimerErrorTimer(); }); });
+    MessageMonitor.OnMessage = [this](TMessage &message) { swallowExceptions([this, &message] { MessageMonitorMessage(message); }); };
+}
+
+TdmModule::~TdmModule()
+{
+    // Ctrl+Alt+Del is wanted on again, through the local link while it is still up.
+    BroadcastBusMessage(bus::AllowCtrlAltDel);
+}
+
+void TdmModule::Loaded()
+{
+    Component::Loaded();
+    LocalConfig.Loaded();
+    RemoteClient.Loaded();
+    DataModuleCreate();
+}
+
+void TdmModule::DataModuleCreate()
+{
+    swallowExceptions([this] { m_texts.SetLanguage(QStringLiteral("English")); });
+}
+
+void TdmModule::Start()
+{
+    ServiceLink.Start();
+    RemoteClient.setActive(true);
+}
+
+void TdmModule::UseDefaultLanguage()
+{
+    m_texts.SetLanguage(LocalConfig.QuayloDefaultLanguage());
+}
+
+void TdmModule::LocalConfigChange()
+{
+    RemoteClient.Reinitialize();
+}
+
+void TdmModule::MervaneDocumentUpdate()
+{
+    if (RemoteClient.SessionType() == stNone)
+        UseDefaultLanguage();
+}
+
+void TdmModule::RemoteClientXMLProfile()
+{
+    if (!RemoteClient.Online())
+        return;
+    const TSecurity &security = MervaneDocument.Mervane().Security;
+    ServiceLink.SendSecurity({security.NoShowDrives, security.DisabledDrives, security.WinSecurityIds,
+                              security.WinSecurityByAccountType});
+}
+
+void TdmModule::RemoteClientError(TvnError error)
+{
+    const int key = serverErrorKey(error);
+    const QString text = key == 0 ? QString() : m_texts.GetLanguageText(ServerErrorSection, key);
+    if (text.trimmed().isEmpty())
+        return;
+    m_pendingError = text;
+    TimerError.start();
+}
+
+void TdmModule::RemoteClientNewMessage(const TMessageRec &message)
+{
+    // A later message before the timer fires replaces the earlier one.
+    m_pendingMessage = message.Text;
+    Timer.start();
+}
+
+void TdmModule::RemoteClientNewPrepaidCodeCreated(const TQuayloCode &code)
+{
+    raiseEvent(PrintCodeReceipt, code.Code, code.Credit);
+    raiseEvent(NormalizeDeviceAmount);
+}
+
+void TdmModule::TimerTimer()
+{
+    Timer.stop();
+    if (ShowDialog)
+        ShowDialog(m_pendingMessage, dkStaffMessage, dbOk);
+}
+
+void TdmModule::TimerErrorTimer()
+{
+    TimerError.stop();
+    if (ShowDialog)
+        ShowDialog(m_pendingError, dkError, dbOk);
+}
+
+void TdmModule::MessageMonitorMessage(TMessage &message)
+{
+    switch (message.Msg) {
+    case bus::ShutdownNow:
+    case bus::RestartNow:
+    case bus::LogOffNow:
+        RemoteClient.setActive(false);
+        break;
+    case bus::QuitProgram:
+        raiseEvent(Quit);
+        break;
+    case bus::SessionEnded:
+    case bus::ScreenSaverStarted:
+        UseDefaultLanguage();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TdmModule::acceptorWanted(bool allowedBySettings) const
+{
+    const TSessionType session = RemoteClient.SessionType();
+    return RemoteClient.Registered() && RemoteClient.Online() && allowedBySettings
+        && (session == stNone || isPrepaidSession(session));
+}
+
+bool TdmModule::CoinAcceptorWanted() const
+{
+    return acceptorWanted(LocalConfig.AllowCoinAcceptor());
+}
+
+bool TdmModule::BillAcceptorWanted() const
+{
+    return acceptorWanted(LocalConfig.AllowBillAcceptor());
+}
+
+} // namespace quaylo

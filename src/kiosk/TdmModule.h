@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Component.h"
+#include "core/MessageBus.h"
+#include "kiosk/LanguageTexts.h"
+#include "payment/TCoinMachine.h"
+#include "profile/TMervaneDocument.h"
+#include "protocol/LocalServiceLink.h"
+#include "protocol/TRemoteClient.h"
+#include "protocol/TvnLocalConfig.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace quaylo {
+
+// The kiosk's data module: every non-visual component, their wiring, and the decisions that
+// involve several of them. Windows reach it through its components and its hooks; what a window
+// must do for it (showing a message box, printing a receipt) comes in through the hooks below,
+// so the module itself needs no display.
+class TdmModule : public Component
+{
+public:
+    // Message-box kinds and buttons of the kiosk's only dialog.
+    enum DialogKind { dkPlain = 0, dkQuestion = 1, dkError = 2, dkStaffMessage = 3, dkInformation = 4 };
+    enum DialogButton { dbYes = 1, dbNo = 2, dbOk = 4, dbCancel = 8 };
+
+    // registry: the settings store (the machine's when null); texts: the language files.
+    explicit TdmModule(QObject *owner = nullptr, std::shared_ptr<platform::Registry> registry = nullptr,
+                       LanguageTexts *texts = nullptr);
+    ~TdmModule() override;
+
+    TvnLocalConfig LocalConfig;
+    TMervaneDocument MervaneDocument;
+    TRemoteClient RemoteClient;
+    TCoinMachine CoinMachine;
+    LocalServiceLink ServiceLink;
+    QTimer Timer;      // shows a staff message, outside the network event
+    QTimer TimerError; // shows a server error, likewise
+    TvnMessageMonitor MessageMonitor;
+
+    // Hooks filled by the program's windows.
+    std::function<int(const QString &text, int kind, int buttons)> ShowDialog;
+    std::function<void(const QString &code, Currency credit)> PrintCodeReceipt;
+    std::function<void()> NormalizeDeviceAmount; // the logon screen's zero step
+    std::function<void()> Quit;                   // ends the program (bus 8)
+
+    // Starts the links: the local link at once, the server link within its reconnect interval.
+    void Start();
+    // The language the customer starts in (the local setting; blank is English).
+    void UseDefaultLanguage();
+
+    // Whether the acceptors should run now: registered, connected, allowed by the local settings,
+    // and no session or a prepaid one.
+    bool CoinAcceptorWanted() const;
+    bool BillAcceptorWanted() const;
+
+    void Loaded() override;
+
+private:
+    void DataModuleCreate();
+    void LocalConfigChange();
+    void MervaneDocumentUpdate();
+    void RemoteClientXMLProfile();
+    void RemoteClientError(TvnError error);
+    void RemoteClientNewMessage(const TMessageRec &message);
+    void RemoteClientNewPrepaidCodeCreated(const TQuayloCode &code);
+    void TimerTimer();
+    void TimerErrorTimer();
+    void MessageMonitorMessage(TMessage &message);
+    bool acceptorWanted(bool allowedBySettings) const;
+
+    LanguageTexts &m_texts;
+    QString m_pendingMessage;
+    QString m_pendingError;
+};
+
+} // namespace quaylo

@@ -1,0 +1,167 @@
+#include "kiosk/ServerErrorTexts.h"
+#include "kiosk/TdmModule.h"
+#include "platform/MemoryRegistry.h"
+
+#include "protocol/FakeServer.h"
+#include "support/BusRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace quaylo;
+
+namespace {
+
+struct Shown
+{
+    QString text;
+    int kind;
+    int buttons;
+};
+
+class DataModuleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // English texts for the server errors, with key 7 left blank.
+        QFile english(QDir(languages.path()).filePath(QStringLiteral("English")));
+        ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+        english.write("[2]\r\n1=Wrong user name\r\n3=Wrong code\r\n7=   \r\n");
+        english.close();
+        module.LocalConfig.setFindServer(false);
+        module.LocalConfig.setServer(QStringLiteral("127.0.0.1"));
+        module.LocalConfig.setServerPort(server.port());
+        module.RemoteClient.setReconnectInterval(60000);
+        module.ServiceLink.ServiceClientSocket().setPort(1); // no service in these tests
+        module.ShowDialog = [this](const QString &text, int kind, int buttons) {
+            shown.push_back({text, kind, buttons});
+            return 1;
+        };
+        module.Loaded();
+        module.Start();
+        module.RemoteClient.CheckConnection();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.connection != nullptr; }, 5000));
+        server.send(cmdRegistration);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.Registered(); }, 5000));
+    }
+
+    QTemporaryDir languages;
+    LanguageTexts texts{languages.path()};
+    FakeServer server;
+    TdmModule module{nullptr, std::make_shared<platform::MemoryRegistry>(), &texts};
+    std::vector<Shown> shown;
+};
+
+QByteArray byte(int value)
+{
+    return QByteArray(1, static_cast<char>(value));
+}
+
+} // namespace
+
+TEST(ServerErrorTexts, EachErrorHasItsKeyOrNone)
+{
+    const std::pair<TvnError, int> cases[] = {
+        {errIncorrectUserName, 1}, {errIncorrectPassword, 2}, {errIncorrectCode, 3},      {errNoMinCredit, 4},
+        {errZeroCredit, 4},        {errDisabledAccount, 5},   {errExpiredAccount, 6},     {errAccountInUse, 7},
+        {errClientInUse, 0},       {errGuidInUse, 0},         {errNotAvailableSession, 0}, {errNoMinCodeCredit, 8},
+        {errZeroCodeCredit, 8},    {errDisabledCodeAccount, 9}, {errExpiredCodeAccount, 10}, {errCodeAccountInUse, 11},
+        {errUserNameExists, 12},   {errNone, 0},              {static_cast<TvnError>(200), 0},
+    };
+    for (const auto &[error, key] : cases)
+        EXPECT_EQ(serverErrorKey(error), key) << enumName(error).toStdString();
+}
+
+TEST_F(DataModuleTest, AServerErrorIsShownOutsideTheNetworkEventInTheCurrentLanguage)
+{
+    server.send(cmdError, byte(errIncorrectCode));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module.TimerError.isActive() || !shown.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.empty(); }, 5000));
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Wrong code"));
+    EXPECT_EQ(shown[0].kind, TdmModule::dkError);
+    EXPECT_EQ(shown[0].buttons, TdmModule::dbOk);
+}
+
+TEST_F(DataModuleTest, ErrorsWithoutAnyTextShowNothing)
+{
+    int handled = 0;
+    module.RemoteClient.OnSessionCommand = [&](TRemoteClient &, TSessionCommand) { ++handled; };
+    for (const TvnError error : {errClientInUse, errAccountInUse /* blank text */, errExpiredAccount /* no key */}) {
+        server.send(cmdError, byte(error));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled == 3; }, 5000));
+    EXPECT_FALSE(module.TimerError.isActive());
+    QTest::qWait(30);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(DataModuleTest, OfTwoQuickStaffMessagesOnlyTheLaterIsShown)
+{
+    module.Timer.setInterval(200); // both arrive well inside it
+    server.send(cmdMessage, TMessageRec{QString(), QStringLiteral("first")}.encode());
+    server.send(cmdMessage, TMessageRec{QString(), QStringLiteral("second")}.encode());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.empty(); }, 5000));
+    QTest::qWait(250);
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].text, QStringLiteral("second"));
+    EXPECT_EQ(shown[0].kind, TdmModule::dkStaffMessage);
+}
+
+TEST_F(DataModuleTest, ANewCodeIsPrintedAndTheDeviceAmountNormalised)
+{
+    std::vector<QString> steps;
+    module.PrintCodeReceipt = [&](const QString &code, Currency credit) {
+        steps.push_back(QStringLiteral("print %1 %2").arg(code, credit.toString()));
+    };
+    module.NormalizeDeviceAmount = [&] { steps.push_back(QStringLiteral("normalise")); };
+    server.send(cmdQuayloCode, TQuayloCode{QStringLiteral("ABCD2345XY"), Currency::fromRaw(25000)}.encode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 2; }, 5000));
+    EXPECT_EQ(steps, (std::vector<QString>{QStringLiteral("print ABCD2345XY 2.50"), QStringLiteral("normalise")}));
+}
+
+TEST_F(DataModuleTest, BusMessagesStopQuitAndResetTheLanguage)
+{
+    int quits = 0;
+    module.Quit = [&] { ++quits; };
+    BroadcastBusMessage(bus::QuitProgram);
+    EXPECT_EQ(quits, 1);
+
+    module.LocalConfig.setQuayloDefaultLanguage(QStringLiteral("Deutsch"));
+    texts.SetLanguage(QStringLiteral("Fran\u00E7ais")); // the customer's choice
+    BroadcastBusMessage(bus::SessionEnded);
+    EXPECT_EQ(texts.CurrentLanguage(), QStringLiteral("Deutsch"));
+
+    EXPECT_TRUE(module.RemoteClient.Active());
+    BroadcastBusMessage(bus::RestartNow);
+    EXPECT_FALSE(module.RemoteClient.Active());
+}
+
+TEST_F(DataModuleTest, AcceptorsRunOnlyWhenTheTerminalMaySell)
+{
+    EXPECT_FALSE(module.CoinAcceptorWanted()); // not allowed by the settings
+    module.LocalConfig.setAllowCoinAcceptor(true);
+    EXPECT_TRUE(module.CoinAcceptorWanted());
+    EXPECT_FALSE(module.BillAcceptorWanted());
+    server.send(cmdLog, byte(stPostpaid));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.SessionType() == stPostpaid; }, 5000));
+    EXPECT_FALSE(module.CoinAcceptorWanted());
+    server.send(cmdLog, byte(stCode));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.SessionType() == stCode; }, 5000));
+    EXPECT_TRUE(module.CoinAcceptorWanted());
+}
+
+TEST(DataModule, GoingAwayAsksForCtrlAltDelAgain)
+{
+    QTemporaryDir languages;
+    LanguageTexts texts{languages.path()};
+    BusRecorder bus;
+    {
+        TdmModule module{nullptr, std::make_shared<platform::MemoryRegistry>(), &texts};
+    }
+    EXPECT_EQ(bus.count(bus::AllowCtrlAltDel), 1U);
+}
