@@ -1,0 +1,313 @@
+#include "kiosk/windows/TfrmLog.h"
+
+#include "ui_TfrmLog.h"
+
+#include "core/CurrencyFormat.h"
+#include "core/SystemActions.h"
+#include "kiosk/LanguageTexts.h"
+#include "kiosk/TdmModule.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace quaylo {
+
+namespace {
+
+constexpr int kCreateButtonPauseMs = 5000;
+constexpr int kCodePanelOffset = 393; // the layout's fixed share of the width
+
+// The built-in look: a dark blue title strip, a deep gradient behind the pages, white texts.
+const char kBuiltInStyle[] = R"css(
+#pnlLogsTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d4e89, stop:1 #12355f); }
+#pnlLogsMiddle, #tabBillableSession, #tabDisconnectedClient, #tabDeactivatedClient, #tabDisabledUSB {
+  background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0b2545, stop:1 #13315c); }
+#lbQuayloTitle { color: white; font-family: Arial; font-size: 24px; }
+#pnlPaymentDeviceCredit { background: rgba(255, 255, 255, 28); border-radius: 10px; }
+#lbPaymentDeviceCredit { color: white; font-size: 20px; font-weight: bold;
+  background: rgba(255, 255, 255, 40); border-top-left-radius: 10px; border-top-right-radius: 10px; }
+#lbPaymentDeviceCreditInfo { color: #dfe8f5; font-size: 15px; }
+#lbCredit { color: white; font-family: Tahoma; font-size: 59px; font-weight: bold; }
+#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB {
+  color: white; font-size: 24px; font-weight: bold; }
+#btnCreateNewCode { font-size: 22px; font-weight: bold; color: white; background: #2e8b57;
+  border: none; border-radius: 8px; }
+#btnCreateNewCode:disabled { background: #5f6b7a; color: #c8ced6; }
+#btnAddCredit, #btnAddDebit { font-size: 26px; font-weight: bold; color: white; background: #3a6ea5;
+  border: none; border-radius: 6px; }
+QPushButton[flag="true"] { font-size: 18pt; font-weight: bold; text-align: left; padding-left: 8px;
+  color: white; background: transparent; border: none; }
+QPushButton[flag="true"]:hover { background: rgba(255, 255, 255, 40); }
+)css";
+
+QPixmap statePicture(const QWidget &widget, QStyle::StandardPixmap kind)
+{
+    return widget.style()->standardIcon(kind).pixmap(128, 128).scaled(128, 128, Qt::KeepAspectRatio,
+                                                                      Qt::SmoothTransformation);
+}
+
+} // namespace
+
+TfrmLog::TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_ui(std::make_unique<Ui::TfrmLog>()),
+      m_module(module),
+      m_texts(texts)
+{
+    m_ui->setupUi(this);
+    setStyleSheet(QString::fromLatin1(kBuiltInStyle));
+    m_ui->imgBillableSession->setPixmap(statePicture(*this, QStyle::SP_MessageBoxInformation));
+    m_ui->imgDisconnectedClient->setPixmap(statePicture(*this, QStyle::SP_MessageBoxWarning));
+    m_ui->imgDeactivatedClient->setPixmap(statePicture(*this, QStyle::SP_MessageBoxCritical));
+    m_ui->imgDisabledUSB->setPixmap(statePicture(*this, QStyle::SP_DriveHDIcon));
+    for (QLabel *picture : {m_ui->imgBillableSession, m_ui->imgDisconnectedClient, m_ui->imgDeactivatedClient,
+                            m_ui->imgDisabledUSB})
+        picture->setAlignment(Qt::AlignCenter);
+    applyLocalSkin();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    buildFlagButtons();
+
+    m_createTimer.setInterval(kCreateButtonPauseMs);
+    connect(&m_createTimer, &QTimer::timeout, this, [this] { refreshPanel(); });
+    connect(m_ui->btnCreateNewCode, &QPushButton::clicked, this, [this] {
+        if (m_module.RemoteClient.CreateCodeFromCredit() != errNone)
+            return; // the state page already tells the customer why
+        m_ui->btnCreateNewCode->setEnabled(false);
+        m_createTimer.start();
+    });
+    connect(m_ui->btnAddCredit, &QPushButton::clicked, this,
+            [this] { NormalizeDeviceAmount(m_module.LocalConfig.VirtualDeviceStep()); });
+    connect(m_ui->btnAddDebit, &QPushButton::clicked, this,
+            [this] { NormalizeDeviceAmount(-m_module.LocalConfig.VirtualDeviceStep()); });
+    m_bus.OnMessage = [this](TMessage &message) { handleBusMessage(message); };
+    refreshPanel();
+    selectPage();
+}
+
+TfrmLog::~TfrmLog() = default;
+
+void TfrmLog::applyLocalSkin()
+{
+    const auto background = [](const QString &path) -> QString {
+        if (path.isEmpty() || !QFile::exists(path))
+            return {};
+        return QStringLiteral("border-image: url(\"%1\");").arg(path);
+    };
+    const auto colour = [](int bgr) {
+        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
+    };
+    const TvnLocalConfig &config = m_module.LocalConfig;
+    QString css;
+    if (const QString b = background(config.Background1()); !b.isEmpty())
+        css += QStringLiteral("#pnlLogsTop { %1 }").arg(b);
+    if (const QString b = background(config.Background2()); !b.isEmpty())
+        css += QStringLiteral("#pnlLogsMiddle, #tabBillableSession, #tabDisconnectedClient, #tabDeactivatedClient, "
+                              "#tabDisabledUSB { %1 }").arg(b);
+    if (const QString b = background(config.Background3()); !b.isEmpty())
+        css += QStringLiteral("#lbPaymentDeviceCredit { %1 color: %2; }").arg(b, colour(config.FontColor3()));
+    if (const QString b = background(config.Background4()); !b.isEmpty())
+        css += QStringLiteral("#pnlPaymentDeviceCredit { %1 } #lbPaymentDeviceCreditInfo { color: %2; }")
+                   .arg(b, colour(config.FontColor4()));
+    if (!config.Background2().isEmpty() && QFile::exists(config.Background2()))
+        css += QStringLiteral("#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB, "
+                              "QPushButton[flag=\"true\"] { color: %1; }").arg(colour(config.FontColor2()));
+    if (!css.isEmpty())
+        setStyleSheet(styleSheet() + css);
+    const QString logo = config.CompanyLogo();
+    if (!logo.isEmpty() && QFile::exists(logo))
+        m_ui->imgLogo->setPixmap(QPixmap(logo).scaled(m_ui->imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TfrmLog::buildFlagButtons()
+{
+    for (const QString &language : m_texts.AvailableLanguages()) {
+        auto *button = new QPushButton(language, m_ui->pnlLanguage);
+        button->setProperty("flag", true);
+        button->setIcon(QIcon(m_texts.FlagFile(language)));
+        button->setIconSize(QSize(25, 13));
+        button->setFixedHeight(40);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, language] { m_texts.SetLanguage(language); });
+        m_ui->layLanguage->addWidget(button);
+        m_flagButtons.push_back(button);
+    }
+    m_ui->pnlLanguage->adjustSize();
+}
+
+void TfrmLog::relabel()
+{
+    m_ui->lbBillableSession->setText(m_texts.GetLanguageText(Section, 12));
+    m_ui->lbDisconnectedClient->setText(m_texts.GetLanguageText(Section, 13));
+    m_ui->lbDeactivatedClient->setText(m_texts.GetLanguageText(Section, 14));
+    m_ui->lbDisabledUSB->setText(m_texts.GetLanguageText(Section, 15));
+    m_ui->lbQuayloTitle->setText(m_texts.GetLanguageText(Section, 20));
+    m_ui->lbPaymentDeviceCredit->setText(m_texts.GetLanguageText(Section, 21));
+    const bool acceptors = m_module.LocalConfig.AllowCoinAcceptor() || m_module.LocalConfig.AllowBillAcceptor();
+    m_ui->lbPaymentDeviceCreditInfo->setText(m_texts.GetLanguageText(Section, paymentInfoKey(acceptors, deviceSettings())));
+    m_ui->btnCreateNewCode->setText(m_texts.GetLanguageText(Section, 25));
+    layoutPage();
+}
+
+void TfrmLog::layoutPage()
+{
+    const int w = width();
+    m_ui->pgcLog->setGeometry(rect());
+    m_ui->pnlLogsTop->setGeometry(0, 0, w, 73);
+    m_ui->pnlLogsMiddle->setGeometry(0, 73, w, height() - 73);
+    const int middle = m_ui->pnlLogsMiddle->height();
+    QWidget *language = m_ui->pnlLanguage;
+    QWidget *panel = m_ui->pnlPaymentDeviceCredit;
+    language->move((w - kCodePanelOffset) / 2 - language->width() - 60, (middle - language->height()) / 2);
+    panel->move((w - kCodePanelOffset) / 2, (middle - panel->height()) / 2);
+    // The state pages: picture and text centred horizontally.
+    for (QWidget *picture : {static_cast<QWidget *>(m_ui->imgBillableSession), static_cast<QWidget *>(m_ui->imgDisconnectedClient),
+                             static_cast<QWidget *>(m_ui->imgDeactivatedClient), static_cast<QWidget *>(m_ui->imgDisabledUSB)})
+        picture->move((w - picture->width()) / 2, height() / 2 - 200);
+    for (QWidget *text : {static_cast<QWidget *>(m_ui->lbBillableSession), static_cast<QWidget *>(m_ui->lbDisconnectedClient),
+                          static_cast<QWidget *>(m_ui->lbDeactivatedClient), static_cast<QWidget *>(m_ui->lbDisabledUSB)})
+        text->move((w - text->width()) / 2, height() / 2 - 40);
+}
+
+LogonPage TfrmLog::currentPage() const
+{
+    const QWidget *page = m_ui->pgcLog->currentWidget();
+    if (page == m_ui->tabBillableSession)
+        return LogonPage::BillableSession;
+    if (page == m_ui->tabDisconnectedClient)
+        return LogonPage::DisconnectedClient;
+    if (page == m_ui->tabDeactivatedClient)
+        return LogonPage::DeactivatedClient;
+    if (page == m_ui->tabDisabledUSB)
+        return LogonPage::DisabledUsb;
+    return LogonPage::Logs;
+}
+
+void TfrmLog::selectPage()
+{
+    layoutPage();
+    const TRemoteClient &client = m_module.RemoteClient;
+    const LogonState state{m_mediumBlocked, client.BillableEnded(), client.Online(), m_module.MervaneDocument.Mervane().Active};
+    QWidget *pages[] = {m_ui->tabLogs, m_ui->tabBillableSession, m_ui->tabDisconnectedClient, m_ui->tabDeactivatedClient,
+                        m_ui->tabDisabledUSB};
+    m_ui->pgcLog->setCurrentWidget(pages[static_cast<int>(selectLogonPage(state))]);
+}
+
+PaymentDeviceSettings TfrmLog::deviceSettings() const
+{
+    const TvnLocalConfig &config = m_module.LocalConfig;
+    return {config.PaymentDevice(), config.VirtualDeviceAllowAddCredit(), config.VirtualDeviceMinAmount(),
+            config.VirtualDeviceMaxAmount()};
+}
+
+void TfrmLog::NormalizeDeviceAmount(Currency step)
+{
+    const Currency offer = deviceAmountOffer(m_module.CoinMachine.Credit(), step, deviceSettings());
+    m_module.CoinMachine.InsertCoin(offer);
+}
+
+void TfrmLog::refreshPanel()
+{
+    const TvnLocalConfig &config = m_module.LocalConfig;
+    const QString mask = BuildCurrencyMask(config.CurrSymbol(), config.CurrDigits(), config.CurrPlacement());
+    const Currency credit = m_module.CoinMachine.Credit();
+    m_ui->lbCredit->setText(formatAmount(credit, mask));
+    m_ui->btnCreateNewCode->setEnabled(credit > Currency());
+    m_createTimer.stop();
+}
+
+void TfrmLog::applyProfile()
+{
+    m_ui->pnlLanguage->setVisible(m_module.LocalConfig.ShowLanguageBox());
+    selectPage();
+    NormalizeDeviceAmount(Currency());
+}
+
+void TfrmLog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshPanel();
+    const TvnLocalConfig &config = m_module.LocalConfig;
+    m_ui->pnlLanguage->setVisible(config.ShowLanguageBox());
+    m_module.UseDefaultLanguage();
+    m_ui->pnlAddCredit->setVisible(config.PaymentDevice() == 0 && config.VirtualDeviceAllowAddCredit());
+    relabel();
+    selectPage();
+    BroadcastBusMessage(bus::LogonScreenShown);
+    BroadcastBusMessage(bus::LogonScreenShownLast);
+    raise();
+    activateWindow();
+}
+
+void TfrmLog::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    BroadcastBusMessage(bus::LogonScreenHiddenFirst);
+    BroadcastBusMessage(bus::LogonScreenHidden);
+}
+
+void TfrmLog::closeEvent(QCloseEvent *event)
+{
+    // Locked for good: only a program that is ending may close it.
+    if (ShuttingDown())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmLog::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPage();
+}
+
+void TfrmLog::handleBusMessage(TMessage &message)
+{
+    const TRemoteClient &client = m_module.RemoteClient;
+    switch (message.Msg) {
+    case bus::ShutdownNow:
+    case bus::RestartNow:
+    case bus::LogOffNow:
+        hide();
+        break;
+    case bus::ProfileApplied:
+        applyProfile();
+        break;
+    case bus::SessionEnded:
+    case bus::BillableSessionEnded:
+    case bus::RemovableMediumBlocked:
+        if (message.Msg == bus::RemovableMediumBlocked)
+            m_mediumBlocked = true;
+        show();
+        selectPage();
+        break;
+    case bus::SessionStarted:
+        if (!m_mediumBlocked)
+            hide();
+        break;
+    case bus::CoinCreditChanged:
+        refreshPanel();
+        break;
+    case bus::ServerConnected:
+    case bus::ServerDisconnected:
+        selectPage();
+        break;
+    case bus::RemovableMediumReleased:
+        m_mediumBlocked = false;
+        if (client.SessionType() != stNone && !client.BillableEnded())
+            hide();
+        selectPage();
+        break;
+    case bus::LanguageChanged:
+        relabel();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace quaylo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/MessageBus.h"
+#include "kiosk/LogonRules.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+
+namespace Ui {
+class TfrmLog;
+}
+
+namespace quaylo {
+
+class LanguageTexts;
+class TdmModule;
+
+// The full-screen logon screen: the terminal's state pages, the prepaid-code sale panel and the
+// language flags. It follows the bus and acts on the server only through the data module's
+// remote client and coin machine.
+class TfrmLog : public QWidget
+{
+public:
+    // Language section of this screen.
+    static constexpr int Section = 3;
+
+    TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent = nullptr);
+    ~TfrmLog() override;
+
+    LogonPage currentPage() const;
+    // A step of the device amount (0 brings the virtual device back within its bounds).
+    void NormalizeDeviceAmount(Currency step);
+    // 5000 ms in service: how long the create button stays disabled after a press.
+    QTimer &CreateNewCodeTimer() { return m_createTimer; }
+    const std::vector<QPushButton *> &flagButtons() const { return m_flagButtons; }
+    Ui::TfrmLog &ui() { return *m_ui; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyLocalSkin();
+    void buildFlagButtons();
+    void relabel();
+    void layoutPage();
+    void selectPage();
+    void refreshPanel();
+    void applyProfile();
+    PaymentDeviceSettings deviceSettings() const;
+    void handleBusMessage(TMessage &message);
+
+    std::unique_ptr<Ui::TfrmLog> m_ui;
+    TdmModule &m_module;
+    LanguageTexts &m_texts;
+    QTimer m_createTimer;
+    TvnMessageMonitor m_bus;
+    std::vector<QPushButton *> m_flagButtons;
+    bool m_mediumBlocked = false;
+};
+
+} // namespace quaylo

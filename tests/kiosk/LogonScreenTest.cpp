@@ -1,0 +1,153 @@
+#include "kiosk/TdmModule.h"
+#include "kiosk/windows/TfrmLog.h"
+#include "platform/MemoryRegistry.h"
+#include "core/TextScrambler.h"
+#include "core/Windows1252.h"
+#include "profile/ProfileConstants.h"
+#include "protocol/ProtocolConstants.h"
+
+#include "ui_TfrmLog.h"
+
+#include "protocol/FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace quaylo;
+
+namespace {
+
+class LogonScreenTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        write(QStringLiteral("English"),
+              "[3]\r\n12=Please pay at the desk\r\n13=No connection to the server~n~Please wait\r\n"
+              "14=Out of service\r\n15=Removable media are not allowed\r\n20=Quaylo\r\n"
+              "21=Create and print a prepaid code\r\n22=Insert coins\r\n23=Choose an amount\r\n24=Ask the staff\r\n"
+              "25=Create code\r\n");
+        write(QStringLiteral("Deutsch"), "[3]\r\n25=Code Erstellen\r\n");
+        write(QStringLiteral("English.ico"), "");
+        write(QStringLiteral("Deutsch.ico"), "");
+        module.LocalConfig.setFindServer(false);
+        module.LocalConfig.setServer(QStringLiteral("127.0.0.1"));
+        module.LocalConfig.setServerPort(server.port());
+        module.LocalConfig.setPaymentDevice(0); // the on-screen virtual device
+        module.RemoteClient.setReconnectInterval(60000);
+        module.ServiceLink.ServiceClientSocket().setPort(1);
+        module.Loaded();
+        screen = std::make_unique<TfrmLog>(module, texts);
+        screen->resize(1280, 800);
+        screen->show();
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(QDir(languages.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void connectAndRegister(bool active = true)
+    {
+        module.Start();
+        module.RemoteClient.CheckConnection();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.connection != nullptr; }, 5000));
+        server.send(cmdRegistration);
+        const QString profile = QStringLiteral("<MervaneConfiguration xmlns=\"%1\"><Active>%2</Active></MervaneConfiguration>")
+                                    .arg(QLatin1String(ProfileNamespace), active ? QStringLiteral("True") : QStringLiteral("False"));
+        server.send(cmdMervaneXML, scrambleText(toWindows1252(profile), DefaultProfileKey, ScrambleDirection::Encode));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.ProfileReceived(); }, 5000));
+    }
+
+    void screenshot(const char *name)
+    {
+        screen->grab().save(QStringLiteral(QUAYLO_SCREENSHOT_DIR "/") + QLatin1String(name));
+    }
+
+    QTemporaryDir languages;
+    LanguageTexts texts{languages.path()};
+    FakeServer server;
+    TdmModule module{nullptr, std::make_shared<platform::MemoryRegistry>(), &texts};
+    std::unique_ptr<TfrmLog> screen;
+};
+
+} // namespace
+
+TEST_F(LogonScreenTest, ThePageFollowsTheLinkTheProfileAndTheMedia)
+{
+    EXPECT_EQ(screen->currentPage(), LogonPage::DisconnectedClient);
+    EXPECT_EQ(screen->ui().lbDisconnectedClient->text(), QStringLiteral("No connection to the server\r\nPlease wait"));
+    screenshot("logon-disconnected.png");
+    connectAndRegister();
+    EXPECT_EQ(screen->currentPage(), LogonPage::Logs);
+    BroadcastBusMessage(bus::RemovableMediumBlocked);
+    EXPECT_EQ(screen->currentPage(), LogonPage::DisabledUsb);
+    screenshot("logon-media-blocked.png");
+    BroadcastBusMessage(bus::RemovableMediumReleased);
+    EXPECT_EQ(screen->currentPage(), LogonPage::Logs);
+    server.connection->connection()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->currentPage() == LogonPage::DisconnectedClient; }, 5000));
+}
+
+TEST_F(LogonScreenTest, AnInactiveProfileShowsTheOutOfServicePage)
+{
+    connectAndRegister(false);
+    EXPECT_EQ(screen->currentPage(), LogonPage::DeactivatedClient);
+    screenshot("logon-out-of-service.png");
+}
+
+TEST_F(LogonScreenTest, TheVirtualDeviceStartsAtItsMinimumAndStopsAtItsMaximum)
+{
+    connectAndRegister();
+    // The profile's arrival normalises the amount: the minimum, 1.00.
+    EXPECT_EQ(module.CoinMachine.Credit(), Currency::fromUnits(1));
+    EXPECT_TRUE(screen->ui().pnlAddCredit->isVisible());
+    EXPECT_EQ(screen->ui().lbPaymentDeviceCreditInfo->text(), QStringLiteral("Choose an amount"));
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(screen->ui().btnAddCredit, Qt::LeftButton);
+    EXPECT_EQ(module.CoinMachine.Credit(), Currency::fromUnits(5));
+    EXPECT_EQ(screen->ui().lbCredit->text().remove(QStringLiteral("\u20AC")).trimmed().remove(u',').remove(u'.'),
+              QStringLiteral("500"));
+    screenshot("logon-main.png");
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(screen->ui().btnAddDebit, Qt::LeftButton);
+    EXPECT_EQ(module.CoinMachine.Credit(), Currency::fromUnits(1));
+}
+
+TEST_F(LogonScreenTest, TheCreateButtonWantsCreditAndRestsAfterAPress)
+{
+    EXPECT_FALSE(screen->ui().btnCreateNewCode->isEnabled()); // no credit
+    connectAndRegister();
+    ASSERT_TRUE(screen->ui().btnCreateNewCode->isEnabled());
+    screen->CreateNewCodeTimer().setInterval(50);
+    QTest::mouseClick(screen->ui().btnCreateNewCode, Qt::LeftButton);
+    EXPECT_FALSE(screen->ui().btnCreateNewCode->isEnabled());
+    ASSERT_TRUE(server.waitFor(cmdCreateCodeFromCredit));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return screen->ui().btnCreateNewCode->isEnabled(); }, 5000));
+}
+
+TEST_F(LogonScreenTest, FlagsNameTheirLanguagesAndSwitchIt)
+{
+    std::vector<QString> captions;
+    for (const QPushButton *button : screen->flagButtons())
+        captions.push_back(button->text());
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Deutsch"), QStringLiteral("English")}));
+    EXPECT_EQ(screen->ui().btnCreateNewCode->text(), QStringLiteral("Create code"));
+    QTest::mouseClick(screen->flagButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(texts.CurrentLanguage(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(screen->ui().btnCreateNewCode->text(), QStringLiteral("Code Erstellen"));
+    EXPECT_EQ(screen->ui().lbQuayloTitle->text(), QString()); // the German file lacks it: empty
+}
+
+TEST_F(LogonScreenTest, IsLockedWhileTheProgramRuns)
+{
+    screen->close();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("{C56A08C9-6AD1-49C2-BBCE-838333873DAE}"));
+}
