@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -165,4 +166,27 @@ TEST(ProfileTool, ReadsLikeTheTerminalAndHonoursTheRegionalSettings)
     const Result startup = run({QStringLiteral("startup")}, "C");
     EXPECT_TRUE(startup.out.contains("<SearchEngine>"));
     EXPECT_EQ(run({QStringLiteral("bogus")}, "C").exitCode, 2);
+}
+
+TEST(Kiosk, ASecondStartEndsAtOnce)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUAYLO_REGISTRY"), dir.filePath(QStringLiteral("store.db")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    // Running once its lock file is there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(dir.path()).entryList({QStringLiteral("quaylo-*.lock")}).isEmpty(); }, 10000));
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
 }
