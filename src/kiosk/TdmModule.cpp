@@ -74,6 +74,7 @@ void TdmModule::Start()
 {
     ServiceLink.Start();
     RemoteClient.setActive(true);
+    RemoteClient.CheckConnection(); // the first attempt at once rather than after a reconnect interval
 }
 
 void TdmModule::UseDefaultLanguage()

@@ -47,7 +47,7 @@ public:
     std::function<void()> NormalizeDeviceAmount; // the logon screen's zero step
     std::function<void()> Quit;                   // ends the program (bus 8)
 
-    // Starts the links: the local link at once, the server link within its reconnect interval.
+    // Starts the links to the service and to the server, each with one attempt at once.
     void Start();
     // The language the customer starts in (the local setting; blank is English).
     void UseDefaultLanguage();
