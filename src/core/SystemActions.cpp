@@ -12,6 +12,7 @@ namespace quaylo {
 namespace {
 
 bool g_shuttingDown = false;
+bool g_systemScreensaverAllowed = false;
 
 void startDetached(const QString &program, const QStringList &arguments)
 {
@@ -46,6 +47,16 @@ bool ShuttingDown()
 void SetShuttingDown(bool value)
 {
     g_shuttingDown = value;
+}
+
+bool SystemScreensaverAllowed()
+{
+    return g_systemScreensaverAllowed;
+}
+
+void SetSystemScreensaverAllowed(bool value)
+{
+    g_systemScreensaverAllowed = value;
 }
 
 void ShutdownWindows()

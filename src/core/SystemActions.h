@@ -12,6 +12,11 @@ namespace quaylo {
 bool ShuttingDown();
 void SetShuttingDown(bool value);
 
+// Set while the kiosk's screen saver runs with its option to let the system's screen saver start;
+// the kiosk's windows refuse the system's screen-saver command otherwise.
+bool SystemScreensaverAllowed();
+void SetSystemScreensaverAllowed(bool value);
+
 // Each asks the bus first (4, 5, 6); when nobody vetoes it sets ShuttingDown, announces the
 // action (1, 2, 3), lets pending events run once and starts the shutdown helper beside the
 // program with the action letter and a delay of 2000 ms.

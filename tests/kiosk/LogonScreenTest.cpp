@@ -9,6 +9,7 @@
 #include "ui_TfrmLog.h"
 
 #include "protocol/FakeServer.h"
+#include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,20 @@ TEST_F(LogonScreenTest, IsLockedWhileTheProgramRuns)
     screen->close();
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("{C56A08C9-6AD1-49C2-BBCE-838333873DAE}"));
+}
+
+TEST_F(LogonScreenTest, ItsScreenSaverRunsOnlyWhileItIsShownAndWakesOnInput)
+{
+    BusRecorder bus;
+    screen->ScreenSaver().setIdleTime(40);
+    screen->ScreenSaver().Reset();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->ScreenSaver().Running(); }, 5000));
+    EXPECT_EQ(bus.count(bus::ScreenSaverStarted), 1U);
+    screen->ScreenSaver().setIdleTime(60000);
+    QTest::keyClick(screen.get(), Qt::Key_Space);
+    EXPECT_FALSE(screen->ScreenSaver().Running());
+    EXPECT_EQ(bus.count(bus::ScreenSaverStopped), 1U);
+    screen->hide();
+    EXPECT_FALSE(screen->ScreenSaver().Enabled());
+    EXPECT_EQ(bus.codes.back(), bus::LogonScreenHidden);
 }

@@ -7,6 +7,7 @@
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/TdmModule.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,6 +20,8 @@ namespace quaylo {
 namespace {
 
 constexpr int kCreateButtonPauseMs = 5000;
+constexpr int kScreenSaverIdleMs = 30000;
+constexpr int kScreenSaverStepMs = 40;
 constexpr int kCodePanelOffset = 393; // the layout's fixed share of the width
 
 // The built-in look: a dark blue title strip, a deep gradient behind the pages, white texts.
@@ -71,6 +74,11 @@ TfrmLog::TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     buildFlagButtons();
+
+    m_screenSaver.setIdleTime(kScreenSaverIdleMs);
+    m_screenSaver.setInterval(kScreenSaverStepMs);
+    // Every key press and click anywhere on the screen counts as activity.
+    QApplication::instance()->installEventFilter(this);
 
     m_createTimer.setInterval(kCreateButtonPauseMs);
     connect(&m_createTimer, &QTimer::timeout, this, [this] { refreshPanel(); });
@@ -218,6 +226,8 @@ void TfrmLog::refreshPanel()
     m_ui->lbCredit->setText(formatAmount(credit, mask));
     m_ui->btnCreateNewCode->setEnabled(credit > Currency());
     m_createTimer.stop();
+    if (isVisible())
+        m_screenSaver.Reset();
 }
 
 void TfrmLog::applyProfile()
@@ -239,6 +249,7 @@ void TfrmLog::showEvent(QShowEvent *event)
     selectPage();
     BroadcastBusMessage(bus::LogonScreenShown);
     BroadcastBusMessage(bus::LogonScreenShownLast);
+    m_screenSaver.setEnabled(true);
     raise();
     activateWindow();
 }
@@ -246,6 +257,7 @@ void TfrmLog::showEvent(QShowEvent *event)
 void TfrmLog::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_screenSaver.setEnabled(false);
     BroadcastBusMessage(bus::LogonScreenHiddenFirst);
     BroadcastBusMessage(bus::LogonScreenHidden);
 }
@@ -257,6 +269,20 @@ void TfrmLog::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        if (isVisible())
+            m_screenSaver.Reset();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmLog::resizeEvent(QResizeEvent *event)
@@ -304,6 +330,8 @@ void TfrmLog::handleBusMessage(TMessage &message)
         break;
     case bus::LanguageChanged:
         relabel();
+        if (isVisible())
+            m_screenSaver.Reset();
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "core/MessageBus.h"
 #include "kiosk/LogonRules.h"
+#include "lockdown/TvnScreenSaver.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -39,12 +40,15 @@ public:
     QTimer &CreateNewCodeTimer() { return m_createTimer; }
     const std::vector<QPushButton *> &flagButtons() const { return m_flagButtons; }
     Ui::TfrmLog &ui() { return *m_ui; }
+    // The screen's own idle screen saver: 30 s without input, enabled while the screen is shown.
+    TvnScreenSaver &ScreenSaver() { return m_screenSaver; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyLocalSkin();
@@ -61,6 +65,7 @@ private:
     TdmModule &m_module;
     LanguageTexts &m_texts;
     QTimer m_createTimer;
+    TvnScreenSaver m_screenSaver;
     TvnMessageMonitor m_bus;
     std::vector<QPushButton *> m_flagButtons;
     bool m_mediumBlocked = false;

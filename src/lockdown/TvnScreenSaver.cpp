@@ -1,0 +1,111 @@
+#include "lockdown/TvnScreenSaver.h"
+
+#include "core/Events.h"
+#include "core/SystemActions.h"
+#include "profile/TMervaneDocument.h"
+#include "protocol/TRemoteClient.h"
+
+#include <QRandomGenerator>
+
+namespace quaylo {
+
+TvnScreenSaver::TvnScreenSaver(QObject *owner) : TvnComponent(owner)
+{
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { swallowExceptions([this] { start(); }); });
+    connect(&m_navigateTimer, &QTimer::timeout, this, [this] { swallowExceptions([this] { navigate(); }); });
+}
+
+void TvnScreenSaver::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled) {
+        if (m_running)
+            Reset(); // ends it; the wait does not restart while disabled
+        m_idleTimer.stop();
+        m_navigateTimer.stop();
+    } else {
+        m_idleTimer.start();
+    }
+}
+
+void TvnScreenSaver::start()
+{
+    m_running = true;
+    m_index = 0;
+    if (HideMouse)
+        raiseEvent(OnPointerVisibility, false);
+    SetSystemScreensaverAllowed(SystemScreensaver);
+    // The clean-up options belong to the system helpers that end a session; the kiosk's own
+    // screen saver runs with every one of them off.
+    if (CloseWindows)
+        BroadcastBusMessage(bus::CloseCustomerWindows);
+    BroadcastBusMessage(bus::ScreenSaverStarted);
+    raiseEvent(OnStart, *this);
+    if (NavigateUrls.isEmpty())
+        navigateHome();
+    else
+        navigate();
+    m_navigateTimer.start();
+    m_idleTimer.stop();
+}
+
+void TvnScreenSaver::navigate()
+{
+    if (NavigateUrls.isEmpty())
+        return;
+    const auto count = static_cast<int>(NavigateUrls.size());
+    if (Random) {
+        raiseEvent(OnNavigate, *this, NavigateUrls.at(QRandomGenerator::global()->bounded(count)));
+        return;
+    }
+    raiseEvent(OnNavigate, *this, NavigateUrls.at(m_index % count));
+    m_index = (m_index + 1) % count;
+}
+
+void TvnScreenSaver::navigateHome()
+{
+    if (!m_remoteClient)
+        return;
+    if (const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()))
+        raiseEvent(OnNavigate, *this, document->Mervane().Skin.BrowserSkin.Startpage);
+}
+
+void TvnScreenSaver::Reset()
+{
+    m_idleTimer.stop();
+    m_navigateTimer.stop();
+    if (m_running) {
+        m_running = false;
+        if (HideMouse)
+            raiseEvent(OnPointerVisibility, true);
+        SetSystemScreensaverAllowed(false);
+        m_index = 0;
+        BroadcastBusMessage(bus::ScreenSaverStopped);
+        navigateHome();
+        raiseEvent(OnEnd, *this);
+    }
+    if (m_enabled)
+        m_idleTimer.start();
+}
+
+void TvnScreenSaver::ApplyProfile()
+{
+    if (!m_remoteClient)
+        return;
+    const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument());
+    if (!document)
+        return;
+    const TScreensaver &section = document->Mervane().Screensaver;
+    setIdleTime(section.IdleTime);
+    setInterval(section.Interval);
+    Random = section.Random;
+    Fullscreen = section.Fullscreen;
+    ReturnHomepage = section.ReturnHomepage;
+    HideMouse = section.HideMouse;
+    SystemScreensaver = section.SystemScreensaver;
+    CloseWindows = section.CloseWindows;
+    NavigateUrls = section.NavigateUrls;
+    setEnabled(section.Enabled);
+}
+
+} // namespace quaylo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/TvnComponent.h"
+#include "protocol/TRemoteClient.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace quaylo {
+
+
+
+// The idle screen saver: after IdleTime ms without activity it starts (bus 11), steps through
+// its navigation list, and the next activity ends it (bus 12) and restarts the wait.
+class TvnScreenSaver : public TvnComponent
+{
+public:
+    explicit TvnScreenSaver(QObject *owner = nullptr);
+
+    bool Enabled() const { return m_enabled; }
+    // Switching off while running ends the screen saver.
+    void setEnabled(bool enabled);
+    int IdleTime() const { return m_idleTimer.interval(); }
+    void setIdleTime(int ms) { m_idleTimer.setInterval(ms); }
+    int Interval() const { return m_navigateTimer.interval(); }
+    void setInterval(int ms) { m_navigateTimer.setInterval(ms); }
+    bool Random = false;
+    bool Fullscreen = false;
+    bool ReturnHomepage = false;
+    bool HideMouse = false;
+    bool SystemScreensaver = false;
+    bool CloseWindows = false;
+    QStringList NavigateUrls;
+    TRemoteClient *RemoteClient() const { return m_remoteClient; }
+    void setRemoteClient(TRemoteClient *client) { m_remoteClient = client; }
+
+    std::function<void(TvnScreenSaver &sender)> OnStart;
+    std::function<void(TvnScreenSaver &sender)> OnEnd;
+    std::function<void(TvnScreenSaver &sender, const QString &url)> OnNavigate;
+    // Hides (false) or shows the mouse pointer again; used with HideMouse.
+    std::function<void(bool visible)> OnPointerVisibility;
+
+    bool Running() const { return m_running; }
+    // User activity: ends a running screen saver and restarts the wait.
+    void Reset();
+
+protected:
+    void ApplyProfile() override;
+
+private:
+    void start();
+    void navigate();
+    void navigateHome();
+
+    QTimer m_idleTimer;
+    QTimer m_navigateTimer;
+    QPointer<TRemoteClient> m_remoteClient;
+    bool m_enabled = false;
+    bool m_running = false;
+    int m_index = 0;
+};
+
+} // namespace quaylo

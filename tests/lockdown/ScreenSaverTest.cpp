@@ -1,0 +1,74 @@
+#include "core/SystemActions.h"
+#include "lockdown/TvnScreenSaver.h"
+
+#include "support/BusRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+using namespace quaylo;
+
+TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
+{
+    TvnScreenSaver saver;
+    saver.setIdleTime(40);
+    saver.setInterval(1000);
+    int starts = 0, ends = 0;
+    saver.OnStart = [&](TvnScreenSaver &) { ++starts; };
+    saver.OnEnd = [&](TvnScreenSaver &) { ++ends; };
+    BusRecorder bus;
+    saver.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
+    EXPECT_EQ(bus.codes, (std::vector<std::uint32_t>{bus::ScreenSaverStarted}));
+    EXPECT_EQ(starts, 1);
+
+    saver.Reset(); // a key press
+    EXPECT_FALSE(saver.Running());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(bus.count(bus::ScreenSaverStopped), 1U);
+    // The wait starts again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
+    EXPECT_EQ(starts, 2);
+
+    // Disabled: it ends and stays off.
+    saver.setEnabled(false);
+    EXPECT_FALSE(saver.Running());
+    QTest::qWait(100);
+    EXPECT_FALSE(saver.Running());
+    EXPECT_EQ(bus.count(bus::ScreenSaverStarted), 2U);
+}
+
+TEST(ScreenSaver, ActivityKeepsItFromStarting)
+{
+    TvnScreenSaver saver;
+    saver.setIdleTime(1000); // far longer than the pauses between the key presses below
+    saver.setEnabled(true);
+    for (int i = 0; i < 6; ++i) {
+        QTest::qWait(50);
+        saver.Reset();
+    }
+    EXPECT_FALSE(saver.Running());
+}
+
+TEST(ScreenSaver, StepsThroughItsPagesAndMayLetTheSystemSaverStart)
+{
+    TvnScreenSaver saver;
+    saver.setIdleTime(10);
+    saver.setInterval(20);
+    saver.NavigateUrls = {QStringLiteral("a"), QStringLiteral("b")};
+    saver.SystemScreensaver = true;
+    saver.HideMouse = true;
+    std::vector<QString> visited;
+    std::vector<bool> pointer;
+    saver.OnNavigate = [&](TvnScreenSaver &, const QString &url) { visited.push_back(url); };
+    saver.OnPointerVisibility = [&](bool visible) { pointer.push_back(visible); };
+    saver.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visited.size() >= 3; }, 5000));
+    EXPECT_EQ((std::vector<QString>(visited.begin(), visited.begin() + 3)),
+              (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(SystemScreensaverAllowed());
+    saver.Reset();
+    EXPECT_FALSE(SystemScreensaverAllowed());
+    EXPECT_EQ(pointer, (std::vector<bool>{false, true}));
+}
