@@ -24,6 +24,10 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     RemoteClient.OnXMLProfile = [this](TRemoteClient &, const QString &) {
         swallowExceptions([this] { RemoteClientXMLProfile(); });
     };
+    RemoteClient.OnRegister = [this](TRemoteClient &, bool registered) {
+        swallowExceptions([this, registered] { RemoteClientRegister(registered); });
+    };
+    WebCalls.OnShowAbout = [this] { raiseEvent(ShowAboutItem); };
     RemoteClient.OnError = [this](TRemoteClient &, TvnError error) {
         swallowExceptions([this, error] { RemoteClientError(error); });
     };
@@ -85,6 +89,14 @@ void TdmModule::UseDefaultLanguage()
 void TdmModule::LocalConfigChange()
 {
     RemoteClient.Reinitialize();
+}
+
+void TdmModule::RemoteClientRegister(bool)
+{
+    // The acceptors follow the registration once they exist; then the maker's calls, which
+    // repeat at each registration change until one run got both answers.
+    WebCalls.setServer(LocalConfig.WebServer());
+    WebCalls.Registered();
 }
 
 void TdmModule::MervaneDocumentUpdate()

@@ -3,6 +3,7 @@
 #include "core/Component.h"
 #include "core/MessageBus.h"
 #include "kiosk/LanguageTexts.h"
+#include "kiosk/MakerWebCalls.h"
 #include "payment/TCoinMachine.h"
 #include "profile/TMervaneDocument.h"
 #include "protocol/LocalServiceLink.h"
@@ -40,12 +41,14 @@ public:
     QTimer Timer;      // shows a staff message, outside the network event
     QTimer TimerError; // shows a server error, likewise
     TvnMessageMonitor MessageMonitor;
+    MakerWebCalls WebCalls;
 
     // Hooks filled by the program's windows.
     std::function<int(const QString &text, int kind, int buttons)> ShowDialog;
     std::function<void(const QString &code, Currency credit)> PrintCodeReceipt;
     std::function<void()> NormalizeDeviceAmount; // the logon screen's zero step
     std::function<void()> Quit;                   // ends the program (bus 8)
+    std::function<void()> ShowAboutItem;          // the maker's server asked for the About item
 
     // Starts the links to the service and to the server, each with one attempt at once.
     void Start();
@@ -64,6 +67,7 @@ private:
     void LocalConfigChange();
     void MervaneDocumentUpdate();
     void RemoteClientXMLProfile();
+    void RemoteClientRegister(bool registered);
     void RemoteClientError(TvnError error);
     void RemoteClientNewMessage(const TMessageRec &message);
     void RemoteClientNewPrepaidCodeCreated(const TQuayloCode &code);

@@ -3,12 +3,14 @@
 #include "core/MessageBus.h"
 #include "core/SystemActions.h"
 #include "kiosk/LanguageTexts.h"
+#include "kiosk/MakerWebCalls.h"
 #include "kiosk/TdmModule.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "kiosk/windows/TfrmLog.h"
 #include "platform/SystemIdentity.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace quaylo;
 
@@ -27,6 +29,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("quaylo"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QString failure;
     try {
         LanguageTexts &texts = languageTexts();
         TdmModule module(nullptr, nullptr, &texts);
@@ -50,9 +53,20 @@ int main(int argc, char **argv)
         logon.show();
         module.Start();
         return QApplication::exec();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        // A start-up failure ends the program; the error report to the maker's server is not
-        // built yet.
-        return 1;
+        failure = QStringLiteral("unknown error");
     }
+    // A start-up failure ends the program after reporting it to the maker's server, waiting a
+    // few seconds at most for that.
+    TvnLocalConfig config;
+    MakerWebCalls report;
+    report.setServer(config.WebServer());
+    report.OnReportDone = [] { QCoreApplication::quit(); };
+    if (report.SendErrorReport(failure)) {
+        QTimer::singleShot(5000, &app, &QCoreApplication::quit);
+        QApplication::exec();
+    }
+    return 1;
 }

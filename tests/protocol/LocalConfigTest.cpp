@@ -57,7 +57,7 @@ TEST_F(LocalConfigTest, WithoutTheKeyEveryReaderGivesItsDefault)
     EXPECT_EQ(config.ServerAddress(), QString());
 
     const auto all = config.AllValues();
-    ASSERT_EQ(all.size(), 42);
+    ASSERT_EQ(all.size(), 43);
     EXPECT_EQ(all.front().first, QStringLiteral("FindServer"));
     EXPECT_EQ(all.front().second, QVariant(true));
 }

@@ -1,0 +1,103 @@
+#include "kiosk/MakerWebCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace quaylo;
+
+namespace {
+
+// A minimal web server on loopback: answers each request by its path.
+class FakeWebServer
+{
+public:
+    FakeWebServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray target = request.split(' ').value(1);
+                    requests.push_back(target + (request.contains("\r\n\r\nerror=") ? " " + request.mid(request.indexOf("\r\n\r\n") + 4) : QByteArray()));
+                    const bool about = target.contains("check/showabout");
+                    const QByteArray body = about ? aboutBody : QByteArray("ok");
+                    const QByteArray status = about && failAbout ? "500 Internal Server Error" : "200 OK";
+                    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
+                                  + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/site").arg(server.serverPort()); }
+
+    QTcpServer server;
+    std::vector<QByteArray> requests;
+    QByteArray aboutBody = QByteArray(" ") + MakerWebCalls::AboutAnswer + "\r\n";
+    bool failAbout = false;
+};
+
+} // namespace
+
+TEST(MakerWebCalls, RepeatUntilOneRunGetsBothAnswersAndThenStop)
+{
+    FakeWebServer web;
+    web.failAbout = true;
+    MakerWebCalls calls;
+    calls.setServer(web.address());
+    int finished = 0, about = 0;
+    calls.OnFinished = [&](bool) { ++finished; };
+    calls.OnShowAbout = [&] { ++about; };
+
+    calls.Registered();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));
+    EXPECT_FALSE(calls.Succeeded());
+    EXPECT_EQ(web.requests, (std::vector<QByteArray>{"/site/counter.php?account=2", "/site/check/showabout"}));
+
+    web.failAbout = false;
+    calls.Registered(); // the next registration change tries again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 10000));
+    EXPECT_TRUE(calls.Succeeded());
+    EXPECT_EQ(about, 1);
+    calls.Registered(); // after a run without failure: no more calls
+    QTest::qWait(100);
+    EXPECT_EQ(web.requests.size(), 4U);
+}
+
+TEST(MakerWebCalls, AnotherAnswerLeavesTheAboutItemHiddenAndNoAddressCallsNothing)
+{
+    FakeWebServer web;
+    web.aboutBody = "no";
+    MakerWebCalls calls;
+    calls.setServer(web.address());
+    int about = 0;
+    bool done = false;
+    calls.OnShowAbout = [&] { ++about; };
+    calls.OnFinished = [&](bool) { done = true; };
+    calls.Registered();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_EQ(about, 0);
+
+    MakerWebCalls off;
+    off.setServer(QStringLiteral("  "));
+    off.Registered();
+    EXPECT_FALSE(off.SendErrorReport(QStringLiteral("boom")));
+    QTest::qWait(100);
+    EXPECT_EQ(web.requests.size(), 2U);
+}
+
+TEST(MakerWebCalls, TheErrorReportPostsTheMessage)
+{
+    FakeWebServer web;
+    MakerWebCalls calls;
+    calls.setServer(web.address());
+    bool done = false;
+    calls.OnReportDone = [&] { done = true; };
+    EXPECT_TRUE(calls.SendErrorReport(QStringLiteral("no display")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_EQ(web.requests[0], QByteArray("/site/check/except.php error=Client:%20no%20display"));
+}
