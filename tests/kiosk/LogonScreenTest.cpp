@@ -136,7 +136,7 @@ TEST_F(LogonScreenTest, TheCreateButtonWantsCreditAndRestsAfterAPress)
 TEST_F(LogonScreenTest, FlagsNameTheirLanguagesAndSwitchIt)
 {
     std::vector<QString> captions;
-    for (const QPushButton *button : screen->flagButtons())
+    for (const TvnBgButton *button : screen->flagButtons())
         captions.push_back(button->text());
     EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Deutsch"), QStringLiteral("English")}));
     EXPECT_EQ(screen->ui().btnCreateNewCode->text(), QStringLiteral("Create code"));

@@ -97,6 +97,7 @@ void TvnBgButton::paintEvent(QPaintEvent *)
     m_drawnCaption = shortenCaption(text(), width() - m_captionLeft - right,
                                     [&metrics](const QString &part) { return metrics.horizontalAdvance(part); });
     painter.setFont(captionFont);
+    painter.setPen(palette().color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText));
     painter.drawText(QRect(m_captionLeft, 0, width() - m_captionLeft, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      m_drawnCaption);
 }

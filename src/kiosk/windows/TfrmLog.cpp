@@ -42,9 +42,6 @@ const char kBuiltInStyle[] = R"css(
 #btnCreateNewCode:disabled { background: #5f6b7a; color: #c8ced6; }
 #btnAddCredit, #btnAddDebit { font-size: 26px; font-weight: bold; color: white; background: #3a6ea5;
   border: none; border-radius: 6px; }
-QPushButton[flag="true"] { font-size: 18pt; font-weight: bold; text-align: left; padding-left: 8px;
-  color: white; background: transparent; border: none; }
-QPushButton[flag="true"]:hover { background: rgba(255, 255, 255, 40); }
 )css";
 
 QPixmap statePicture(const QWidget &widget, QStyle::StandardPixmap kind)
@@ -121,9 +118,12 @@ void TfrmLog::applyLocalSkin()
     if (const QString b = background(config.Background4()); !b.isEmpty())
         css += QStringLiteral("#pnlPaymentDeviceCredit { %1 } #lbPaymentDeviceCreditInfo { color: %2; }")
                    .arg(b, colour(config.FontColor4()));
-    if (!config.Background2().isEmpty() && QFile::exists(config.Background2()))
-        css += QStringLiteral("#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB, "
-                              "QPushButton[flag=\"true\"] { color: %1; }").arg(colour(config.FontColor2()));
+    if (!config.Background2().isEmpty() && QFile::exists(config.Background2())) {
+        css += QStringLiteral("#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB "
+                              "{ color: %1; }").arg(colour(config.FontColor2()));
+        const int bgr = config.FontColor2();
+        m_flagColour = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    }
     if (!css.isEmpty())
         setStyleSheet(styleSheet() + css);
     const QString logo = config.CompanyLogo();
@@ -133,12 +133,26 @@ void TfrmLog::applyLocalSkin()
 
 void TfrmLog::buildFlagButtons()
 {
+    // The built-in hover bitmap: a light veil over the page.
+    QPixmap hover(8, 8);
+    hover.fill(QColor(255, 255, 255, 40));
+    QFont flagFont = font();
+    flagFont.setPointSize(18);
+    flagFont.setBold(true);
     for (const QString &language : m_texts.AvailableLanguages()) {
-        auto *button = new QPushButton(language, m_ui->pnlLanguage);
-        button->setProperty("flag", true);
-        button->setIcon(QIcon(m_texts.FlagFile(language)));
-        button->setIconSize(QSize(25, 13));
-        button->setFixedHeight(40);
+        auto *button = new TvnBgButton(m_ui->pnlLanguage);
+        button->setText(language);
+        button->Icon.setIcon(QIcon(m_texts.FlagFile(language)));
+        button->Icon.setSize(25, 13);
+        button->Spacing = 8;
+        button->Backgrounds.Hot.setBgMiddle(hover);
+        button->Backgrounds.Down.setBgMiddle(hover);
+        button->setFont(flagFont);
+        button->DisabledFont = flagFont;
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::ButtonText, m_flagColour);
+        button->setPalette(colours);
+        button->setFixedSize(220, 40);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, language] { m_texts.SetLanguage(language); });
         m_ui->layLanguage->addWidget(button);

@@ -2,6 +2,7 @@
 
 #include "core/MessageBus.h"
 #include "kiosk/LogonRules.h"
+#include "kiosk/controls/TvnBgButton.h"
 #include "lockdown/TvnScreenSaver.h"
 
 #include <QTimer>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QPushButton;
 
 namespace Ui {
 class TfrmLog;
@@ -38,7 +38,7 @@ public:
     void NormalizeDeviceAmount(Currency step);
     // 5000 ms in service: how long the create button stays disabled after a press.
     QTimer &CreateNewCodeTimer() { return m_createTimer; }
-    const std::vector<QPushButton *> &flagButtons() const { return m_flagButtons; }
+    const std::vector<TvnBgButton *> &flagButtons() const { return m_flagButtons; }
     Ui::TfrmLog &ui() { return *m_ui; }
     // The screen's own idle screen saver: 30 s without input, enabled while the screen is shown.
     TvnScreenSaver &ScreenSaver() { return m_screenSaver; }
@@ -67,8 +67,9 @@ private:
     QTimer m_createTimer;
     TvnScreenSaver m_screenSaver;
     TvnMessageMonitor m_bus;
-    std::vector<QPushButton *> m_flagButtons;
+    std::vector<TvnBgButton *> m_flagButtons;
     bool m_mediumBlocked = false;
+    QColor m_flagColour = Qt::white;
 };
 
 } // namespace quaylo
