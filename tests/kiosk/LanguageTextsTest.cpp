@@ -122,3 +122,37 @@ TEST_F(LanguageTextsTest, FlagFilesNameTheLanguagesOnOffer)
               (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}));
     EXPECT_EQ(texts.FlagFile(QStringLiteral("Deutsch")), QDir(dir.path()).filePath(QStringLiteral("Deutsch.ico")));
 }
+
+TEST(ShippedLanguages, EveryLanguageHasEveryTextOfEveryWindow)
+{
+    LanguageTexts texts(QStringLiteral(QUAYLO_LANGUAGES_DIR));
+    const QStringList languages = texts.AvailableLanguages();
+    EXPECT_EQ(languages, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Español"),
+                                      QStringLiteral("Français")}));
+    // The keys the windows read, section by section.
+    const std::vector<std::pair<int, std::vector<int>>> keys = {
+        {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {3, {12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 26, 27}},
+        {4, {1, 2, 3, 4, 5, 6, 7}},
+        {5, {1, 2, 3, 4}},
+        {6, {1, 2, 3, 4, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17}},
+        {7, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {8, {1, 2, 3, 4, 5, 6}},
+        {9, {1, 2, 3, 5, 6, 7, 8, 9, 10}},
+        {10, {1, 3, 4, 5, 6, 7}},
+        {11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},
+        {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17}},
+    };
+    for (const QString &language : languages) {
+        texts.SetLanguage(language);
+        EXPECT_TRUE(QFile::exists(texts.FlagFile(language)));
+        for (const auto &[section, sectionKeys] : keys) {
+            for (const int key : sectionKeys)
+                EXPECT_FALSE(texts.GetLanguageText(section, key).trimmed().isEmpty())
+                    << language.toStdString() << " " << section << "/" << key;
+        }
+    }
+    texts.SetLanguage(QStringLiteral("Deutsch"));
+    EXPECT_EQ(texts.GetLanguageText(3, 14), QStringLiteral("Dieser Terminal ist vorübergehend \r\nausser Betrieb"));
+}
