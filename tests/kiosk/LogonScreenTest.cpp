@@ -96,6 +96,31 @@ TEST_F(LogonScreenTest, ThePageFollowsTheLinkTheProfileAndTheMedia)
     ASSERT_TRUE(QTest::qWaitFor([this] { return screen->currentPage() == LogonPage::DisconnectedClient; }, 5000));
 }
 
+TEST_F(LogonScreenTest, ASessionToSettleShowsItsPageAboveEverythingButBlockedMedia)
+{
+    connectAndRegister();
+    server.send(cmdLog, QByteArray(1, static_cast<char>(stPostpaid)));
+    server.send(cmdLogOut, QByteArray(1, '\1'));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->currentPage() == LogonPage::BillableSession; }, 5000));
+    EXPECT_TRUE(screen->isVisible()); // bus 31 shows the screen
+    screenshot("logon-billable.png");
+    BroadcastBusMessage(bus::RemovableMediumBlocked);
+    EXPECT_EQ(screen->currentPage(), LogonPage::DisabledUsb);
+}
+
+TEST_F(LogonScreenTest, ASessionHidesTheScreenAndItsEndShowsItAgain)
+{
+    connectAndRegister();
+    server.send(cmdLog, QByteArray(1, static_cast<char>(stCode)));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isVisible(); }, 5000));
+    server.send(cmdLog, QByteArray(1, static_cast<char>(stNone)));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->isVisible(); }, 5000));
+    EXPECT_EQ(screen->currentPage(), LogonPage::Logs);
+    screen->showMinimized(); // refused while locked
+    QTest::qWait(20);
+    EXPECT_FALSE(screen->isMinimized());
+}
+
 TEST_F(LogonScreenTest, AnInactiveProfileShowsTheOutOfServicePage)
 {
     connectAndRegister(false);

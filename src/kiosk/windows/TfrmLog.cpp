@@ -299,6 +299,19 @@ bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TfrmLog::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Locked: no minimising or maximising; the screen stays as it is and in front.
+    if (event->type() == QEvent::WindowStateChange && !ShuttingDown()
+        && (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+            raise();
+        });
+    }
+}
+
 void TfrmLog::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
