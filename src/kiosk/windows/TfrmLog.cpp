@@ -1,4 +1,5 @@
 #include "kiosk/windows/TfrmLog.h"
+#include "kiosk/windows/StatePictures.h"
 
 #include "ui_TfrmLog.h"
 
@@ -44,12 +45,6 @@ const char kBuiltInStyle[] = R"css(
   border: none; border-radius: 6px; }
 )css";
 
-QPixmap statePicture(const QWidget &widget, QStyle::StandardPixmap kind)
-{
-    return widget.style()->standardIcon(kind).pixmap(128, 128).scaled(128, 128, Qt::KeepAspectRatio,
-                                                                      Qt::SmoothTransformation);
-}
-
 } // namespace
 
 TfrmLog::TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent)
@@ -60,10 +55,6 @@ TfrmLog::TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent)
 {
     m_ui->setupUi(this);
     setStyleSheet(QString::fromLatin1(kBuiltInStyle));
-    m_ui->imgBillableSession->setPixmap(statePicture(*this, QStyle::SP_MessageBoxInformation));
-    m_ui->imgDisconnectedClient->setPixmap(statePicture(*this, QStyle::SP_MessageBoxWarning));
-    m_ui->imgDeactivatedClient->setPixmap(statePicture(*this, QStyle::SP_MessageBoxCritical));
-    m_ui->imgDisabledUSB->setPixmap(statePicture(*this, QStyle::SP_DriveHDIcon));
     for (QLabel *picture : {m_ui->imgBillableSession, m_ui->imgDisconnectedClient, m_ui->imgDeactivatedClient,
                             m_ui->imgDisabledUSB})
         picture->setAlignment(Qt::AlignCenter);
@@ -186,13 +177,22 @@ void TfrmLog::layoutPage()
     QWidget *panel = m_ui->pnlPaymentDeviceCredit;
     language->move((w - kCodePanelOffset) / 2 - language->width() - 60, (middle - language->height()) / 2);
     panel->move((w - kCodePanelOffset) / 2, (middle - panel->height()) / 2);
-    // The state pages: picture and text centred horizontally.
-    for (QWidget *picture : {static_cast<QWidget *>(m_ui->imgBillableSession), static_cast<QWidget *>(m_ui->imgDisconnectedClient),
-                             static_cast<QWidget *>(m_ui->imgDeactivatedClient), static_cast<QWidget *>(m_ui->imgDisabledUSB)})
-        picture->move((w - picture->width()) / 2, height() / 2 - 200);
+    // The state pages: picture and text centred horizontally; the pictures grow with the screen.
+    const int side = std::max(96, height() / 5);
+    const std::pair<QLabel *, LogonPage> pictures[] = {{m_ui->imgBillableSession, LogonPage::BillableSession},
+                                                        {m_ui->imgDisconnectedClient, LogonPage::DisconnectedClient},
+                                                        {m_ui->imgDeactivatedClient, LogonPage::DeactivatedClient},
+                                                        {m_ui->imgDisabledUSB, LogonPage::DisabledUsb}};
+    for (const auto &[picture, page] : pictures) {
+        if (picture->width() != side) {
+            picture->resize(side, side);
+            picture->setPixmap(statePicture(page, side));
+        }
+        picture->move((w - side) / 2, height() / 2 - side - 40);
+    }
     for (QWidget *text : {static_cast<QWidget *>(m_ui->lbBillableSession), static_cast<QWidget *>(m_ui->lbDisconnectedClient),
                           static_cast<QWidget *>(m_ui->lbDeactivatedClient), static_cast<QWidget *>(m_ui->lbDisabledUSB)})
-        text->move((w - text->width()) / 2, height() / 2 - 40);
+        text->move((w - text->width()) / 2, height() / 2 - 10);
 }
 
 LogonPage TfrmLog::currentPage() const
