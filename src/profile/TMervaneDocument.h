@@ -21,6 +21,8 @@ public:
     const TMervane &Mervane() const { return m_tree; }
     // Copies the given tree, then raises OnUpdate.
     void setMervane(const TMervane &tree);
+    // The logon screen records whether it stands in front of the terminal; nothing is re-read.
+    void setLogonPageVisible(bool visible) { m_tree.Skin.LogonPageSkin.Visible = visible; }
 
     // The document as lines. Setting parses them and throws ProfileReadError for a text that is
     // not a profile; the tree is then left as it was.

@@ -87,6 +87,7 @@ TEST_F(LogonScreenTest, ThePageFollowsTheLinkTheProfileAndTheMedia)
     screenshot("logon-disconnected.png");
     connectAndRegister();
     EXPECT_EQ(screen->currentPage(), LogonPage::Logs);
+    EXPECT_TRUE(module.MervaneDocument.Mervane().Skin.LogonPageSkin.Visible); // no session: the screen is in front
     BroadcastBusMessage(bus::RemovableMediumBlocked);
     EXPECT_EQ(screen->currentPage(), LogonPage::DisabledUsb);
     screenshot("logon-media-blocked.png");

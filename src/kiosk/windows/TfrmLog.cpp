@@ -246,6 +246,8 @@ void TfrmLog::refreshPanel()
 
 void TfrmLog::applyProfile()
 {
+    const TRemoteClient &client = m_module.RemoteClient;
+    m_module.MervaneDocument.setLogonPageVisible(client.SessionType() == stNone || client.BillableEnded());
     m_ui->pnlLanguage->setVisible(m_module.LocalConfig.ShowLanguageBox());
     selectPage();
     NormalizeDeviceAmount(Currency());
