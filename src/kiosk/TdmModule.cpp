@@ -2,6 +2,7 @@
 
 #include "core/Events.h"
 #include "kiosk/ServerErrorTexts.h"
+#include "platform/Taskbar.h"
 
 namespace quaylo {
 
@@ -160,6 +161,7 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
         RemoteClient.setActive(false);
         break;
     case bus::QuitProgram:
+        platform::showTaskbar(true); // the desktop is the staff's again
         raiseEvent(Quit);
         break;
     case bus::SessionEnded:

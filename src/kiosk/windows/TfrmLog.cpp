@@ -1,5 +1,6 @@
 #include "kiosk/windows/TfrmLog.h"
 #include "kiosk/windows/StatePictures.h"
+#include "platform/Taskbar.h"
 
 #include "ui_TfrmLog.h"
 
@@ -266,6 +267,7 @@ void TfrmLog::showEvent(QShowEvent *event)
     BroadcastBusMessage(bus::LogonScreenShown);
     BroadcastBusMessage(bus::LogonScreenShownLast);
     m_screenSaver.setEnabled(true);
+    platform::showTaskbar(false);
     raise();
     activateWindow();
 }
@@ -276,6 +278,7 @@ void TfrmLog::hideEvent(QHideEvent *event)
     m_screenSaver.setEnabled(false);
     BroadcastBusMessage(bus::LogonScreenHiddenFirst);
     BroadcastBusMessage(bus::LogonScreenHidden);
+    platform::showTaskbar(true);
 }
 
 void TfrmLog::closeEvent(QCloseEvent *event)
