@@ -45,9 +45,10 @@ void LanguageTexts::SetLanguage(const QString &name)
 QStringList LanguageTexts::AvailableLanguages() const
 {
     QStringList languages;
-    for (const QString &file : QDir(m_folder).entryList({QStringLiteral("*.ico")}, QDir::Files, QDir::Name)) {
+    // A file named only ".ico" stands for a language without a name, as it always has.
+    for (const QString &file : QDir(m_folder).entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString name = file.section(u'.', 0, 0);
-        if (!name.isEmpty() && !languages.contains(name))
+        if (!languages.contains(name))
             languages.append(name);
     }
     return languages;

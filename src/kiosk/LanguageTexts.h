@@ -26,7 +26,7 @@ public:
     // when it differs from the current one.
     void SetLanguage(const QString &name);
 
-    // Languages with a flag file, by the flag file's name up to its first '.', sorted.
+    // Languages with a flag file, by the flag file's name up to its first '.' (empty for ".ico"), sorted.
     QStringList AvailableLanguages() const;
     QString FlagFile(const QString &language) const;
 

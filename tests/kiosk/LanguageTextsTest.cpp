@@ -115,11 +115,11 @@ TEST_F(LanguageTextsTest, ChangesAreAnnouncedOnTheBus)
 
 TEST_F(LanguageTextsTest, FlagFilesNameTheLanguagesOnOffer)
 {
-    for (const char *name : {"English.ico", "Deutsch.ico", "Fran\xC3\xA7" "ais.ico", "Deutsch.old.ico", "readme.txt"})
+    for (const char *name : {"English.ico", "Deutsch.ico", "Fran\xC3\xA7" "ais.ico", "Deutsch.old.ico", "readme.txt", ".ico"})
         write(QString::fromUtf8(name), "x");
     LanguageTexts texts(dir.path());
-    EXPECT_EQ(texts.AvailableLanguages(),
-              (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Fran\u00E7ais")}));
+    EXPECT_EQ(texts.AvailableLanguages(), (QStringList{QString(), QStringLiteral("Deutsch"), QStringLiteral("English"),
+                                                       QStringLiteral("Fran\u00E7ais")}));
     EXPECT_EQ(texts.FlagFile(QStringLiteral("Deutsch")), QDir(dir.path()).filePath(QStringLiteral("Deutsch.ico")));
 }
 
