@@ -2,6 +2,7 @@
 
 #include "JsonLineProcess.h"
 #include "protocol/FakeServer.h"
+#include "payment/MoneyJournal.h"
 #include "protocol/LocalLinkRecords.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +190,32 @@ TEST(Kiosk, ASecondStartEndsAtOnce)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
+}
+
+TEST(JournalTool, PrintsTheEntriesAndTheTotalsForTheCashBox)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.db"));
+    {
+        quaylo::MoneyJournal journal(path);
+        using Kind = quaylo::MoneyJournal::Kind;
+        const auto money = [](std::int64_t raw) { return quaylo::Currency::fromRaw(raw); };
+        journal.record({0, {}, Kind::Accepted, money(20000), money(20000), QStringLiteral("coin"), 4});
+        journal.record({0, {}, Kind::TakenByServer, money(-20000), money(0), QStringLiteral("server")});
+        journal.record({0, {}, Kind::CodeReceived, money(20000), money(0), QStringLiteral("server"), 0, QStringLiteral("K3Y")});
+        journal.record({0, {}, Kind::Accepted, money(5000), money(5000), QStringLiteral("coin"), 2});
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(QUAYLO_JOURNAL_PATH), {path});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QByteArray out = tool.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("accepted 2.50, taken by the server 2.00, credit held 0.50; 1 codes worth 2.00")) << out.toStdString();
+    EXPECT_TRUE(out.contains("code K3Y"));
+    EXPECT_TRUE(out.contains("channel 4"));
+
+    QProcess missing;
+    missing.start(QStringLiteral(QUAYLO_JOURNAL_PATH), {dir.filePath(QStringLiteral("none.db"))});
+    ASSERT_TRUE(missing.waitForFinished(10000));
+    EXPECT_EQ(missing.exitCode(), 2);
 }

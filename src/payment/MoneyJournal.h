@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace quaylo {
+
+// A durable record of every change of the coin machine's credit: money a customer handed over
+// is written down before it is shown, so a crash or power cut never loses it. The credit after
+// each change is stored with it, so the last entry is the credit to restore.
+class MoneyJournal
+{
+public:
+    enum class Kind {
+        Accepted = 1,      // money from an acceptor or the virtual device
+        TakenByServer = 2, // the server accepted machine cash for a code
+        CodeReceived = 3,  // a prepaid code arrived (its value; the credit does not change)
+        Adjusted = 4,      // any other change of the credit
+    };
+
+    struct Entry
+    {
+        qint64 id = 0;
+        QDateTime time;
+        Kind kind = Kind::Adjusted;
+        Currency amount;      // signed change of the credit (the code's value for CodeReceived)
+        Currency creditAfter; // the credit once this entry applies
+        QString source;       // "coin", "note", "virtual", "server", ...
+        int channel = 0;      // acceptor channel, 0 when none
+        QString code;         // CodeReceived only
+    };
+
+    struct Totals
+    {
+        Currency accepted;
+        Currency takenByServer;
+        Currency credit;
+        int codes = 0;
+        Currency codeValue;
+    };
+
+    // Opens the journal file, creating it and its folder when missing. Throws std::runtime_error
+    // when the file cannot be used: money must not be taken without a journal.
+    explicit MoneyJournal(const QString &path);
+    ~MoneyJournal();
+    MoneyJournal(const MoneyJournal &) = delete;
+    MoneyJournal &operator=(const MoneyJournal &) = delete;
+
+    // Writes an entry durably; returns only once it is on disk. The id and time are set here.
+    bool record(Entry entry);
+    // The credit after the last entry; nothing for an empty journal.
+    std::optional<Currency> lastCredit() const;
+    Totals totals() const;
+    std::vector<Entry> entries() const;
+
+    // QUAYLO_JOURNAL, else "journal.db" beside the settings store.
+    static QString defaultPath();
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace quaylo

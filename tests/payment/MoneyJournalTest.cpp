@@ -1,0 +1,85 @@
+#include "payment/MoneyJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quaylo;
+
+namespace {
+
+Currency money(std::int64_t raw)
+{
+    return Currency::fromRaw(raw);
+}
+
+} // namespace
+
+TEST(MoneyJournal, RemembersEveryChangeAcrossReopening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep/journal.db"));
+    {
+        MoneyJournal journal(path);
+        EXPECT_FALSE(journal.lastCredit());
+        ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::Accepted, money(20000), money(20000), QStringLiteral("coin"), 5}));
+        ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::Accepted, money(5000), money(25000), QStringLiteral("virtual")}));
+        ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::TakenByServer, money(-25000), money(0), QStringLiteral("server")}));
+        ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::CodeReceived, money(25000), money(0), QStringLiteral("server"), 0,
+                                    QStringLiteral("ABCD2345XY")}));
+        ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::Accepted, money(10000), money(10000), QStringLiteral("note"), 2}));
+    }
+    MoneyJournal reopened(path);
+    EXPECT_EQ(reopened.lastCredit(), money(10000));
+    const MoneyJournal::Totals totals = reopened.totals();
+    EXPECT_EQ(totals.accepted, money(35000));
+    EXPECT_EQ(totals.takenByServer, money(25000));
+    EXPECT_EQ(totals.credit, money(10000));
+    EXPECT_EQ(totals.codes, 1);
+    EXPECT_EQ(totals.codeValue, money(25000));
+    const auto entries = reopened.entries();
+    ASSERT_EQ(entries.size(), 5U);
+    EXPECT_EQ(entries[0].channel, 5);
+    EXPECT_EQ(entries[3].code, QStringLiteral("ABCD2345XY"));
+    EXPECT_TRUE(entries[0].time.isValid());
+}
+
+TEST(MoneyJournal, AnUnusableFileIsRefusedLoudly)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(MoneyJournal journal(dir.path()), std::runtime_error); // a folder, not a file
+}
+
+TEST(MoneyJournal, AWriterKilledAtAnyMomentLeavesAConsistentJournal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.db"));
+    QRandomGenerator random(7);
+    for (int round = 0; round < 10; ++round) {
+        const pid_t writer = fork();
+        if (writer == 0) {
+            MoneyJournal journal(path);
+            Currency credit = journal.lastCredit().value_or(Currency());
+            for (;;) {
+                credit += money(10000);
+                journal.record({0, {}, MoneyJournal::Kind::Accepted, money(10000), credit, QStringLiteral("coin"), 1});
+            }
+        }
+        usleep(static_cast<useconds_t>(random.bounded(5000, 60000)));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+
+        // Whatever the moment, the last credit is exactly the money accepted so far.
+        MoneyJournal journal(path);
+        const MoneyJournal::Totals totals = journal.totals();
+        ASSERT_EQ(totals.credit, totals.accepted) << "round " << round;
+        const auto entries = journal.entries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            ASSERT_EQ(entries[i].creditAfter, money(10000 * static_cast<std::int64_t>(i + 1)));
+    }
+}

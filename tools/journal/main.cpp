@@ -1,0 +1,64 @@
+// quaylo-journal: prints the coin machine's money journal and its totals, so a site can
+// reconcile the cash box.
+
+#include "ToolSupport.h"
+
+#include "payment/MoneyJournal.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace quaylo;
+
+namespace {
+
+const char *kindName(MoneyJournal::Kind kind)
+{
+    switch (kind) {
+    case MoneyJournal::Kind::Accepted: return "accepted";
+    case MoneyJournal::Kind::TakenByServer: return "taken by server";
+    case MoneyJournal::Kind::CodeReceived: return "code received";
+    case MoneyJournal::Kind::Adjusted: return "adjusted";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quaylo-journal"));
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty() && (args[0] == u"--help" || args.size() > 1)) {
+        std::fputs("usage: quaylo-journal [JOURNAL]\n"
+                   "Prints every change of the coin machine's credit and the totals: money accepted, money the\n"
+                   "server took for codes, and the credit now held. JOURNAL defaults to QUAYLO_JOURNAL, else\n"
+                   "journal.db beside the settings store. Exit 2: no journal there.\n",
+                   args[0] == u"--help" ? stdout : stderr);
+        return args[0] == u"--help" ? 0 : tools::ExitUsage;
+    }
+    const QString path = args.isEmpty() ? MoneyJournal::defaultPath() : args[0];
+    if (!QFileInfo::exists(path))
+        tools::usageError(QStringLiteral("no journal at %1").arg(path));
+    try {
+        const MoneyJournal journal(path);
+        for (const MoneyJournal::Entry &entry : journal.entries()) {
+            std::printf("%6lld  %s  %-15s %12s  credit %12s  %s%s%s\n", static_cast<long long>(entry.id),
+                        qPrintable(entry.time.toLocalTime().toString(Qt::ISODate)), kindName(entry.kind),
+                        qPrintable(entry.amount.toString()), qPrintable(entry.creditAfter.toString()),
+                        qPrintable(entry.source),
+                        entry.channel ? qPrintable(QStringLiteral(" channel %1").arg(entry.channel)) : "",
+                        entry.code.isEmpty() ? "" : qPrintable(QStringLiteral(" code %1").arg(entry.code)));
+        }
+        const MoneyJournal::Totals totals = journal.totals();
+        std::printf("accepted %s, taken by the server %s, credit held %s; %d codes worth %s\n",
+                    qPrintable(totals.accepted.toString()), qPrintable(totals.takenByServer.toString()),
+                    qPrintable(totals.credit.toString()), totals.codes, qPrintable(totals.codeValue.toString()));
+    } catch (const std::exception &error) {
+        tools::usageError(QString::fromLocal8Bit(error.what()));
+    }
+    return 0;
+}
