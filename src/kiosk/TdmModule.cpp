@@ -134,6 +134,7 @@ void TdmModule::RemoteClientNewMessage(const TMessageRec &message)
 
 void TdmModule::RemoteClientNewPrepaidCodeCreated(const TQuayloCode &code)
 {
+    CoinMachine.RecordCode(code.Code, code.Credit);
     raiseEvent(PrintCodeReceipt, code.Code, code.Credit);
     raiseEvent(NormalizeDeviceAmount);
 }

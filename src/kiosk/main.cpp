@@ -7,6 +7,7 @@
 #include "kiosk/TdmModule.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "kiosk/windows/TfrmLog.h"
+#include "payment/MoneyJournal.h"
 #include "platform/SystemIdentity.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
     try {
         LanguageTexts &texts = languageTexts();
         TdmModule module(nullptr, nullptr, &texts);
+        // Money is taken only with a journal that keeps it through a crash; without one the start fails.
+        module.CoinMachine.setJournal(std::make_shared<MoneyJournal>(MoneyJournal::defaultPath()));
         module.Loaded();
         TfrmLog logon(module, texts);
         TfrmDialogs dialogs(texts);

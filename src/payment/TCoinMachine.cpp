@@ -7,7 +7,7 @@ namespace quaylo {
 
 TCoinMachine::TCoinMachine(QObject *owner) : CoinCreditStore(owner) {}
 
-bool TCoinMachine::InsertCoin(Currency amount)
+bool TCoinMachine::InsertCoin(Currency amount, const QString &source, int channel)
 {
     if (!m_remoteClient || !m_remoteClient->Registered())
         return false;
@@ -18,7 +18,7 @@ bool TCoinMachine::InsertCoin(Currency amount)
     raiseEvent(BeforeCoinInsert, *this, amount, accept);
     if (!accept)
         return false;
-    AddCredit(amount);
+    change(m_credit + amount, MoneyJournal::Kind::Accepted, source, channel);
     raiseEvent(OnCoinInsertAccept, *this, amount);
     return true;
 }
@@ -28,13 +28,46 @@ void TCoinMachine::AddCredit(Currency delta)
     SetCredit(m_credit + delta);
 }
 
+void TCoinMachine::CreditAcceptedByServer(Currency amount)
+{
+    change(m_credit - amount, MoneyJournal::Kind::TakenByServer, QStringLiteral("server"));
+}
+
 void TCoinMachine::SetCredit(Currency value)
+{
+    change(value, MoneyJournal::Kind::Adjusted, QStringLiteral("set"));
+}
+
+void TCoinMachine::change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel)
 {
     if (value == m_credit)
         return;
+    // Written down before anyone sees the new credit. A journal that fails to write does not
+    // make the money disappear: the credit still changes.
+    if (m_journal)
+        m_journal->record({0, {}, kind, value - m_credit, value, source, channel});
     m_credit = value;
     raiseEvent(OnCreditChange, *this);
     BroadcastBusMessage(bus::CoinCreditChanged);
+}
+
+void TCoinMachine::setJournal(std::shared_ptr<MoneyJournal> journal)
+{
+    m_journal = std::move(journal);
+    if (!m_journal)
+        return;
+    const Currency restored = m_journal->lastCredit().value_or(Currency());
+    if (restored == m_credit)
+        return;
+    m_credit = restored;
+    raiseEvent(OnCreditChange, *this);
+    BroadcastBusMessage(bus::CoinCreditChanged);
+}
+
+void TCoinMachine::RecordCode(const QString &code, Currency value)
+{
+    if (m_journal)
+        m_journal->record({0, {}, MoneyJournal::Kind::CodeReceived, value, m_credit, QStringLiteral("server"), 0, code});
 }
 
 } // namespace quaylo

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "payment/MoneyJournal.h"
 #include "protocol/CoinCreditStore.h"
 #include "protocol/TRemoteClient.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace quaylo {
 
@@ -30,12 +32,23 @@ public:
 
     // Takes an amount from an acceptor; refused unless the terminal is registered and no session,
     // or a prepaid one, runs. The money stays in the machine until a code is bought with it.
-    bool InsertCoin(Currency amount);
+    // source and channel go into the journal ("coin", "note", "virtual").
+    bool InsertCoin(Currency amount, const QString &source = QStringLiteral("virtual"), int channel = 0);
     void AddCredit(Currency delta) override;
+    void CreditAcceptedByServer(Currency amount) override;
     // Announces a change (bus 33); an equal value does nothing.
     void SetCredit(Currency value);
 
+    // Every change of the credit is written to the journal before it is shown; attaching one
+    // restores the credit it ends with.
+    void setJournal(std::shared_ptr<MoneyJournal> journal);
+    // A prepaid code arrived: written down with its value (the credit does not change).
+    void RecordCode(const QString &code, Currency value);
+
 private:
+    void change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel = 0);
+
+    std::shared_ptr<MoneyJournal> m_journal;
     Currency m_credit;
     QPointer<TRemoteClient> m_remoteClient;
 };

@@ -14,6 +14,8 @@ public:
 
     virtual Currency Credit() const = 0;
     virtual void AddCredit(Currency delta) = 0;
+    // The server took this much of the machine's money for a code.
+    virtual void CreditAcceptedByServer(Currency amount) { AddCredit(-amount); }
 };
 
 } // namespace quaylo

@@ -364,7 +364,7 @@ void TRemoteClient::dispatch(TSessionCommand command, QByteArrayView body)
     case cmdAcceptCredit: {
         const auto accepted = recordOf<TAcceptCreditRec>(body);
         if (accepted.PayType == ptMachineCash && m_coinMachine)
-            m_coinMachine->AddCredit(-accepted.Amount);
+            m_coinMachine->CreditAcceptedByServer(accepted.Amount);
         raiseEvent(OnCreditAccept, *this, accepted);
         break;
     }

@@ -1,6 +1,8 @@
 #include "payment/TCoinMachine.h"
 #include "platform/MemoryRegistry.h"
 
+#include <QTemporaryDir>
+
 #include "../protocol/FakeServer.h"
 #include "support/BusRecorder.h"
 
@@ -81,4 +83,34 @@ TEST_F(CoinMachineTest, MoneyIsRefusedUnlessRegisteredAndNoPostpaidSessionRuns)
     machine.BeforeCoinInsert = [](TCoinMachine &, Currency, bool &accept) { accept = false; };
     EXPECT_FALSE(machine.InsertCoin(money(10000)));
     EXPECT_EQ(machine.Credit(), money(10000));
+}
+
+TEST_F(CoinMachineTest, EveryChangeIsJournalledAndTheCreditComesBackAfterARestart)
+{
+    QTemporaryDir dir;
+    auto journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
+    machine.setJournal(journal);
+    registerAndStart(stNone);
+    ASSERT_TRUE(machine.InsertCoin(money(20000), QStringLiteral("coin"), 6));
+    ASSERT_TRUE(machine.InsertCoin(money(5000)));
+    server.send(cmdAcceptCredit, TAcceptCreditRec{ptMachineCash, money(20000)}.encode());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return machine.Credit() == money(5000); }, 5000));
+    machine.RecordCode(QStringLiteral("ABCD2345XY"), money(20000));
+
+    const auto entries = journal->entries();
+    ASSERT_EQ(entries.size(), 4U);
+    EXPECT_EQ(entries[0].kind, MoneyJournal::Kind::Accepted);
+    EXPECT_EQ(entries[0].source, QStringLiteral("coin"));
+    EXPECT_EQ(entries[0].channel, 6);
+    EXPECT_EQ(entries[1].source, QStringLiteral("virtual"));
+    EXPECT_EQ(entries[2].kind, MoneyJournal::Kind::TakenByServer);
+    EXPECT_EQ(entries[2].amount, money(-20000));
+    EXPECT_EQ(entries[3].code, QStringLiteral("ABCD2345XY"));
+
+    // A new program run finds the money where it was.
+    TCoinMachine restarted;
+    BusRecorder bus;
+    restarted.setJournal(journal);
+    EXPECT_EQ(restarted.Credit(), money(5000));
+    EXPECT_EQ(bus.count(bus::CoinCreditChanged), 1U);
 }
