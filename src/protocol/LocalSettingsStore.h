@@ -27,8 +27,6 @@ public:
     bool writeText(const char *name, const QString &value) const;
     bool remove(const char *name) const;
 
-    platform::Registry &registry() const { return *m_registry; }
-
 private:
     std::optional<platform::RegistryValue> read(const char *name) const;
     bool write(const char *name, const platform::RegistryValue &value) const;

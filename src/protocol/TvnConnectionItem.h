@@ -41,7 +41,6 @@ public:
     // while a delivery is running (a handler pumping events) is deferred until it returns.
     void readAvailable();
     void setReadComplete(ReadComplete callback) { m_readComplete = std::move(callback); }
-    bool isBusy() const { return m_busy; }
     // Frees a heap-allocated item now, or, when it is inside its read procedure, once that has ended.
     void release();
 

@@ -29,7 +29,6 @@ public:
     void setTransparentColor(const QColor &colour);
 
     void draw(QPainter &painter, const QRect &area) const;
-    bool isEmpty() const { return m_left.isNull() && m_middle.isNull() && m_right.isNull(); }
 
     std::function<void()> OnChange;
 
