@@ -36,6 +36,11 @@ int main(int argc, char **argv)
         TdmModule module(nullptr, nullptr, &texts);
         // Money is taken only with a journal that keeps it through a crash; without one the start fails.
         module.CoinMachine.setJournal(std::make_shared<MoneyJournal>(MoneyJournal::defaultPath()));
+        // For tests and technicians: a shorter reconnect interval than the 10 s of service.
+        bool shortened = false;
+        const int reconnectMs = qEnvironmentVariableIntValue("QUAYLO_RECONNECT_MS", &shortened);
+        if (shortened && reconnectMs > 0)
+            module.RemoteClient.setReconnectInterval(reconnectMs);
         module.Loaded();
         TfrmLog logon(module, texts);
         TfrmDialogs dialogs(texts);

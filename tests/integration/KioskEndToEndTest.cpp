@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -59,11 +60,19 @@ protected:
         }
     }
 
-    void screenshot(const char *name)
+    // Saves the screen and returns it.
+    QImage screenshot(const char *name)
     {
-        run(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                QStringLiteral(QUAYLO_SCREENSHOT_DIR "/") + QLatin1String(name)},
-            environment);
+        const QString file = QStringLiteral(QUAYLO_SCREENSHOT_DIR "/") + QLatin1String(name);
+        run(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), QStringLiteral("root"), file}, environment);
+        return QImage(file);
+    }
+
+    // Whether the main page's green create button is on the screen at its place.
+    static bool showsCreateButton(const QImage &screen, int x, int y)
+    {
+        const QColor colour = screen.pixelColor(x, y);
+        return colour.green() > 120 && colour.red() < 80 && colour.blue() < 120;
     }
 
     void click(int x, int y)
@@ -81,17 +90,26 @@ protected:
 
 } // namespace
 
-TEST_F(KioskEndToEnd, FromTheFirstConnectionToABoughtCode)
+TEST_F(KioskEndToEnd, FromTheDisconnectedPageToABoughtCode)
 {
+    // No server yet: the kiosk shows its disconnected page.
+    environment.insert(QStringLiteral("QUAYLO_RECONNECT_MS"), QStringLiteral("200"));
+    kiosk.setProcessEnvironment(environment);
+    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+    ASSERT_TRUE(kiosk.waitForStarted(5000));
+    ASSERT_FALSE(run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                                 kWindowTitle},
+                     environment)
+                     .isEmpty());
+    QTest::qWait(300);
+    const QImage disconnected = screenshot("kiosk-disconnected.png");
+    ASSERT_FALSE(disconnected.isNull());
+
     // The kiosk's server port is fixed; the simulator takes it on loopback.
     JsonLineProcess sim{QStringLiteral(QUAYLO_SIM_PATH)};
     ASSERT_TRUE(sim.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:7469"), QStringLiteral("--ping-interval"),
                            QStringLiteral("300"), QStringLiteral("--profile"), dir.filePath(QStringLiteral("profile.xml"))}));
     ASSERT_TRUE(sim.waitFor(event("listening"))) << "port 7469 is taken";
-
-    kiosk.setProcessEnvironment(environment);
-    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
-    ASSERT_TRUE(kiosk.waitForStarted(5000));
     ASSERT_TRUE(sim.waitFor(command("cmdRegistration"), 15000));
     ASSERT_TRUE(sim.waitFor(command("cmdMervaneXML"), 15000)); // asked for the profile, and got it
     const QString window = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
@@ -108,7 +126,9 @@ TEST_F(KioskEndToEnd, FromTheFirstConnectionToABoughtCode)
     // Where the code sale panel lies on the main page.
     const int panelLeft = (width - 393) / 2;
     const int panelTop = 73 + (height - 73 - 337) / 2;
-    screenshot("kiosk-main.png");
+    const QPoint buttonFace(panelLeft + 157 + 15, panelTop + 256 + 28); // left of its caption
+    EXPECT_FALSE(showsCreateButton(disconnected, buttonFace.x(), buttonFace.y())); // the disconnected page
+    EXPECT_TRUE(showsCreateButton(screenshot("kiosk-main.png"), buttonFace.x(), buttonFace.y())); // the main page
 
     click(panelLeft + 490 + 45, panelTop + 140 + 21); // + : 1.00 -> 1.50
     click(panelLeft + 490 + 45, panelTop + 140 + 21); // + : 1.50 -> 2.00
