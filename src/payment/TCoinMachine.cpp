@@ -23,6 +23,14 @@ bool TCoinMachine::InsertCoin(Currency amount, const QString &source, int channe
     return true;
 }
 
+void TCoinMachine::AcceptDeviceMoney(Currency amount, const QString &source, int channel)
+{
+    if (amount <= Currency())
+        return;
+    change(m_credit + amount, MoneyJournal::Kind::Accepted, source, channel);
+    raiseEvent(OnCoinInsertAccept, *this, amount);
+}
+
 void TCoinMachine::AddCredit(Currency delta)
 {
     SetCredit(m_credit + delta);

@@ -34,6 +34,10 @@ public:
     // or a prepaid one, runs. The money stays in the machine until a code is bought with it.
     // source and channel go into the journal ("coin", "note", "virtual").
     bool InsertCoin(Currency amount, const QString &source = QStringLiteral("virtual"), int channel = 0);
+    // Money an acceptor reports as taken ("coin" or "note"): it is in the cash box already, so it
+    // is kept whatever the terminal's state (the refusals of InsertCoin apply to the virtual
+    // device only) and written to the journal.
+    void AcceptDeviceMoney(Currency amount, const QString &source, int channel);
     void AddCredit(Currency delta) override;
     void CreditAcceptedByServer(Currency amount) override;
     // Announces a change (bus 33); an equal value does nothing.

@@ -114,3 +114,23 @@ TEST_F(CoinMachineTest, EveryChangeIsJournalledAndTheCreditComesBackAfterARestar
     EXPECT_EQ(restarted.Credit(), money(5000));
     EXPECT_EQ(bus.count(bus::CoinCreditChanged), 1U);
 }
+
+TEST_F(CoinMachineTest, MoneyAnAcceptorTookIsKeptInAnyState)
+{
+    QTemporaryDir dir;
+    auto journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
+    machine.setJournal(journal);
+    // Not registered: the virtual device is refused, a coin in the cash box is not.
+    EXPECT_FALSE(machine.InsertCoin(money(10000)));
+    machine.AcceptDeviceMoney(money(20000), QStringLiteral("coin"), 3);
+    EXPECT_EQ(machine.Credit(), money(20000));
+    machine.BeforeCoinInsert = [](TCoinMachine &, Currency, bool &accept) { accept = false; };
+    machine.AcceptDeviceMoney(money(50000), QStringLiteral("note"), 1);
+    EXPECT_EQ(machine.Credit(), money(70000));
+    machine.AcceptDeviceMoney(money(-5), QStringLiteral("coin"), 1); // nonsense from a device: nothing
+    EXPECT_EQ(machine.Credit(), money(70000));
+    const auto entries = journal->entries();
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[1].source, QStringLiteral("note"));
+    EXPECT_EQ(journal->totals().credit, money(70000));
+}
