@@ -1,5 +1,8 @@
 #include "payment/MoneyJournal.h"
 
+#include "platform/Registry.h"
+#include "platform/SqliteStatement.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,32 +25,6 @@ CREATE TABLE IF NOT EXISTS entries(
   channel INTEGER NOT NULL,
   code TEXT NOT NULL);
 )sql";
-
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    sqlite3_stmt *get() const { return m_stmt; }
-    int step() const { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    void bind(int index, qint64 value) const { sqlite3_bind_int64(m_stmt, index, value); }
-    void bind(int index, const QString &text) const
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    QString text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
 
 } // namespace
 
@@ -79,21 +56,21 @@ MoneyJournal::~MoneyJournal()
 bool MoneyJournal::record(Entry entry)
 {
     entry.time = QDateTime::currentDateTimeUtc();
-    const Statement insert(m_db, "INSERT INTO entries(time, kind, amount, credit_after, source, channel, code) "
+    platform::SqliteStatement insert(m_db, "INSERT INTO entries(time, kind, amount, credit_after, source, channel, code) "
                                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    insert.bind(1, entry.time.toString(Qt::ISODateWithMs));
+    insert.bind(1, entry.time.toString(Qt::ISODateWithMs).toStdString());
     insert.bind(2, static_cast<qint64>(entry.kind));
     insert.bind(3, entry.amount.raw());
     insert.bind(4, entry.creditAfter.raw());
-    insert.bind(5, entry.source);
+    insert.bind(5, entry.source.toStdString());
     insert.bind(6, entry.channel);
-    insert.bind(7, entry.code);
+    insert.bind(7, entry.code.toStdString());
     return insert.step() == SQLITE_DONE;
 }
 
 std::optional<Currency> MoneyJournal::lastCredit() const
 {
-    const Statement last(m_db, "SELECT credit_after FROM entries ORDER BY id DESC LIMIT 1");
+    platform::SqliteStatement last(m_db, "SELECT credit_after FROM entries ORDER BY id DESC LIMIT 1");
     if (last.step() != SQLITE_ROW)
         return std::nullopt;
     return Currency::fromRaw(last.integer(0));
@@ -102,7 +79,7 @@ std::optional<Currency> MoneyJournal::lastCredit() const
 MoneyJournal::Totals MoneyJournal::totals() const
 {
     Totals totals;
-    const Statement sums(m_db, "SELECT kind, SUM(amount), COUNT(*) FROM entries GROUP BY kind");
+    platform::SqliteStatement sums(m_db, "SELECT kind, SUM(amount), COUNT(*) FROM entries GROUP BY kind");
     while (sums.step() == SQLITE_ROW) {
         const Currency sum = Currency::fromRaw(sums.integer(1));
         switch (static_cast<Kind>(sums.integer(0))) {
@@ -122,17 +99,17 @@ MoneyJournal::Totals MoneyJournal::totals() const
 std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
 {
     std::vector<Entry> list;
-    const Statement all(m_db, "SELECT id, time, kind, amount, credit_after, source, channel, code FROM entries ORDER BY id");
+    platform::SqliteStatement all(m_db, "SELECT id, time, kind, amount, credit_after, source, channel, code FROM entries ORDER BY id");
     while (all.step() == SQLITE_ROW) {
         Entry entry;
         entry.id = all.integer(0);
-        entry.time = QDateTime::fromString(all.text(1), Qt::ISODateWithMs);
+        entry.time = QDateTime::fromString(QString::fromStdString(all.text(1)), Qt::ISODateWithMs);
         entry.kind = static_cast<Kind>(all.integer(2));
         entry.amount = Currency::fromRaw(all.integer(3));
         entry.creditAfter = Currency::fromRaw(all.integer(4));
-        entry.source = all.text(5);
+        entry.source = QString::fromStdString(all.text(5));
         entry.channel = static_cast<int>(all.integer(6));
-        entry.code = all.text(7);
+        entry.code = QString::fromStdString(all.text(7));
         list.push_back(entry);
     }
     return list;
@@ -143,7 +120,7 @@ QString MoneyJournal::defaultPath()
     const QString explicitPath = qEnvironmentVariable("QUAYLO_JOURNAL");
     if (!explicitPath.isEmpty())
         return explicitPath;
-    const QString store = qEnvironmentVariable("QUAYLO_REGISTRY", QStringLiteral("/var/lib/quaylo/registry.db"));
+    const QString store = QString::fromStdString(platform::systemRegistryFile());
     return QFileInfo(store).absoluteDir().filePath(QStringLiteral("journal.db"));
 }
 

@@ -75,5 +75,7 @@ public:
 // The store of this machine (Linux: the SQLite file named by QUAYLO_REGISTRY, else
 // /var/lib/quaylo/registry.db; Windows: the registry).
 std::unique_ptr<Registry> openSystemRegistry();
+// The file that holds that store; empty where the store is not a file (Windows).
+std::string systemRegistryFile();
 
 } // namespace quaylo::platform

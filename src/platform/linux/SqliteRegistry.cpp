@@ -1,5 +1,7 @@
 #include "platform/linux/SqliteRegistry.h"
 
+#include "platform/SqliteStatement.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -41,53 +43,6 @@ std::vector<std::string> splitPath(const std::string &path)
     }
     return parts;
 }
-
-// One prepared statement, finalised on scope exit.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql) { m_status = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    bool ok() const { return m_status == SQLITE_OK; }
-    Statement &bind(int index, sqlite3_int64 value)
-    {
-        sqlite3_bind_int64(m_stmt, index, value);
-        return *this;
-    }
-    Statement &bind(int index, const std::string &text)
-    {
-        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement &bindBlob(int index, const std::vector<std::uint8_t> &data)
-    {
-        sqlite3_bind_blob(m_stmt, index, data.empty() ? "" : static_cast<const void *>(data.data()),
-                          static_cast<int>(data.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    int step() { return ok() ? sqlite3_step(m_stmt) : m_status; }
-    sqlite3_int64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    std::string text(int column) const
-    {
-        const auto *chars = sqlite3_column_text(m_stmt, column);
-        return chars ? std::string(reinterpret_cast<const char *>(chars),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)))
-                     : std::string();
-    }
-    std::vector<std::uint8_t> blob(int column) const
-    {
-        const auto *bytes = static_cast<const std::uint8_t *>(sqlite3_column_blob(m_stmt, column));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
-        return bytes ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>();
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-    int m_status;
-};
 
 RegistryStatus statusOf(int code)
 {
@@ -209,7 +164,7 @@ RegistryStatus findKey(sqlite3 *db, RegistryRoot root, const std::vector<std::st
 {
     id = kTopLevel;
     for (const std::string &part : parts) {
-        Statement find(db, "SELECT id FROM keys WHERE root=?1 AND parent=?2 AND name=?3");
+        SqliteStatement find(db, "SELECT id FROM keys WHERE root=?1 AND parent=?2 AND name=?3");
         if (!find.ok())
             return RegistryStatus::NotFound; // no tables yet: an empty store
         const int rc = find.bind(1, static_cast<int>(root)).bind(2, id).bind(3, part).step();
@@ -226,10 +181,10 @@ RegistryStatus createKey(sqlite3 *db, RegistryRoot root, const std::vector<std::
 {
     id = kTopLevel;
     for (const std::string &part : parts) {
-        Statement insert(db, "INSERT OR IGNORE INTO keys(root, parent, name) VALUES(?1, ?2, ?3)");
+        SqliteStatement insert(db, "INSERT OR IGNORE INTO keys(root, parent, name) VALUES(?1, ?2, ?3)");
         if (const int rc = insert.bind(1, static_cast<int>(root)).bind(2, id).bind(3, part).step(); rc != SQLITE_DONE)
             return statusOf(rc);
-        Statement find(db, "SELECT id FROM keys WHERE root=?1 AND parent=?2 AND name=?3");
+        SqliteStatement find(db, "SELECT id FROM keys WHERE root=?1 AND parent=?2 AND name=?3");
         if (find.bind(1, static_cast<int>(root)).bind(2, id).bind(3, part).step() != SQLITE_ROW)
             return RegistryStatus::Failed;
         id = find.integer(0);
@@ -239,7 +194,7 @@ RegistryStatus createKey(sqlite3 *db, RegistryRoot root, const std::vector<std::
 
 bool keyExists(sqlite3 *db, sqlite3_int64 id)
 {
-    Statement find(db, "SELECT 1 FROM keys WHERE id=?1");
+    SqliteStatement find(db, "SELECT 1 FROM keys WHERE id=?1");
     return find.bind(1, id).step() == SQLITE_ROW;
 }
 
@@ -291,7 +246,7 @@ public:
         sqlite3 *db = m_database->forReading();
         if (!db)
             return RegistryStatus::NotFound;
-        Statement read(db, "SELECT type, data FROM vals WHERE key=?1 AND name=?2");
+        SqliteStatement read(db, "SELECT type, data FROM vals WHERE key=?1 AND name=?2");
         const int rc = read.bind(1, m_id).bind(2, name).step();
         if (rc == SQLITE_DONE || !read.ok())
             return RegistryStatus::NotFound;
@@ -308,13 +263,13 @@ public:
             if (!keyExists(db, m_id))
                 return RegistryStatus::NotFound;
             // An update keeps the row, and so the value's place in the order.
-            Statement update(db, "UPDATE vals SET type=?3, data=?4 WHERE key=?1 AND name=?2");
+            SqliteStatement update(db, "UPDATE vals SET type=?3, data=?4 WHERE key=?1 AND name=?2");
             update.bind(1, m_id).bind(2, name).bind(3, static_cast<sqlite3_int64>(value.type)).bindBlob(4, encode(value));
             if (const int rc = update.step(); rc != SQLITE_DONE)
                 return statusOf(rc);
             if (sqlite3_changes(db) > 0)
                 return RegistryStatus::Ok;
-            Statement insert(db, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
+            SqliteStatement insert(db, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)");
             insert.bind(1, m_id).bind(2, name).bind(3, static_cast<sqlite3_int64>(value.type)).bindBlob(4, encode(value));
             return statusOf(insert.step());
         });
@@ -325,7 +280,7 @@ public:
         if (m_access != RegistryAccess::Write)
             return RegistryStatus::AccessDenied;
         return m_database->write([&](sqlite3 *db) {
-            Statement remove(db, "DELETE FROM vals WHERE key=?1 AND name=?2");
+            SqliteStatement remove(db, "DELETE FROM vals WHERE key=?1 AND name=?2");
             if (const int rc = remove.bind(1, m_id).bind(2, name).step(); rc != SQLITE_DONE)
                 return statusOf(rc);
             return sqlite3_changes(db) > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
@@ -350,7 +305,7 @@ private:
         sqlite3 *db = m_database->forReading();
         if (!db)
             return RegistryStatus::NotFound;
-        Statement query(db, sql);
+        SqliteStatement query(db, sql);
         if (!query.ok())
             return RegistryStatus::Ok; // no tables: nothing stored
         query.bind(1, m_id);
@@ -401,7 +356,7 @@ public:
             sqlite3_int64 id;
             if (const RegistryStatus found = findKey(db, root, parts, id); found != RegistryStatus::Ok)
                 return found;
-            Statement remove(db, R"sql(
+            SqliteStatement remove(db, R"sql(
                 WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)
                 SELECT id FROM tree)sql");
             remove.bind(1, id);
@@ -412,8 +367,8 @@ public:
             if (rc != SQLITE_DONE)
                 return statusOf(rc);
             for (const sqlite3_int64 each : ids) {
-                Statement values(db, "DELETE FROM vals WHERE key=?1");
-                Statement key(db, "DELETE FROM keys WHERE id=?1");
+                SqliteStatement values(db, "DELETE FROM vals WHERE key=?1");
+                SqliteStatement key(db, "DELETE FROM keys WHERE id=?1");
                 if (values.bind(1, each).step() != SQLITE_DONE || key.bind(1, each).step() != SQLITE_DONE)
                     return RegistryStatus::Failed;
             }
@@ -432,10 +387,15 @@ std::unique_ptr<Registry> openSqliteRegistry(const std::string &file)
     return std::make_unique<SqliteRegistry>(file);
 }
 
-std::unique_ptr<Registry> openSystemRegistry()
+std::string systemRegistryFile()
 {
     const char *file = std::getenv("QUAYLO_REGISTRY");
-    return openSqliteRegistry(file && *file ? file : "/var/lib/quaylo/registry.db");
+    return file && *file ? file : "/var/lib/quaylo/registry.db";
+}
+
+std::unique_ptr<Registry> openSystemRegistry()
+{
+    return openSqliteRegistry(systemRegistryFile());
 }
 
 } // namespace quaylo::platform

@@ -184,6 +184,11 @@ public:
 
 } // namespace
 
+std::string systemRegistryFile()
+{
+    return {};
+}
+
 std::unique_ptr<Registry> openSystemRegistry()
 {
     return std::make_unique<Win32Registry>();
