@@ -39,13 +39,22 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
         swallowExceptions([this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
     };
     // Seams for the windows and components still to come: the session bar, the order, status,
-    // top-up and account windows (session info, lists, user data, credit accepted), the
-    // acceptors (registration changes switch them), the keyboard, USB and drive locks, the
-    // printers monitor, the program watchdog and the Windows policies.
+    // top-up and account windows (session info, lists, user data, credit accepted), the keyboard,
+    // USB and drive locks, the printers monitor, the program watchdog and the Windows policies.
 
     CoinMachine.setRemoteClient(&RemoteClient);
     ServiceLink.setRemoteClient(&RemoteClient);
     ServiceLink.setLocalConfig(&LocalConfig);
+
+    CoinAcceptor.setAcceptorType(atCoinAcceptor);
+    BillAcceptor.setAcceptorType(atBillAcceptor);
+    for (TCCTalkAcceptor *acceptor : {&CoinAcceptor, &BillAcceptor}) {
+        acceptor->setActive(false);
+        acceptor->OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { m_creditedCanal = canal; };
+        acceptor->OnCreditAmount = [this](TCCTalkAcceptor &sender, Currency amount) {
+            swallowExceptions([&] { CoinAcceptorCreditAmount(sender, amount); });
+        };
+    }
 
     Timer.setInterval(kDeferMs);
     Timer.setSingleShot(true);
@@ -67,12 +76,26 @@ void TdmModule::Loaded()
     Component::Loaded();
     LocalConfig.Loaded();
     RemoteClient.Loaded();
+    CoinAcceptor.Loaded();
+    BillAcceptor.Loaded();
     DataModuleCreate();
 }
 
 void TdmModule::DataModuleCreate()
 {
-    swallowExceptions([this] { m_texts.SetLanguage(QStringLiteral("English")); });
+    swallowExceptions([this] {
+        m_texts.SetLanguage(QStringLiteral("English"));
+        CoinAcceptor.setPort(LocalConfig.CoinCom());
+        CoinAcceptor.setEnabledCanals(LocalConfig.AllowCoins());
+        CoinAcceptor.setAmountCanals(LocalConfig.ValueCoins());
+        BillAcceptor.setPort(LocalConfig.BillCom());
+        BillAcceptor.setEnabledCanals(LocalConfig.AllowBills());
+        BillAcceptor.setAmountCanals(LocalConfig.ValueBills());
+        // After a restart of the program, the events the journal already holds are not credited
+        // again and those it missed are.
+        CoinAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(QStringLiteral("coin")));
+        BillAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(QStringLiteral("note")));
+    });
 }
 
 void TdmModule::Start()
@@ -94,8 +117,8 @@ void TdmModule::LocalConfigChange()
 
 void TdmModule::RemoteClientRegister(bool)
 {
-    // The acceptors follow the registration once they exist; then the maker's calls, which
-    // repeat at each registration change until one run got both answers.
+    SwitchAcceptors();
+    // The maker's calls repeat at each registration change until one run got both answers.
     WebCalls.setServer(LocalConfig.WebServer());
     WebCalls.Registered();
 }
@@ -168,6 +191,12 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
     case bus::SessionEnded:
     case bus::ScreenSaverStarted:
         UseDefaultLanguage();
+        SwitchAcceptors();
+        break;
+    case bus::SessionStarted:
+    case bus::ServerConnected:
+    case bus::ServerDisconnected:
+        SwitchAcceptors();
         break;
     default:
         break;
@@ -189,6 +218,21 @@ bool TdmModule::CoinAcceptorWanted() const
 bool TdmModule::BillAcceptorWanted() const
 {
     return acceptorWanted(LocalConfig.AllowBillAcceptor());
+}
+
+void TdmModule::SwitchAcceptors()
+{
+    if (const bool wanted = CoinAcceptorWanted(); CoinAcceptor.Active() != wanted)
+        CoinAcceptor.setActive(wanted);
+    if (const bool wanted = BillAcceptorWanted(); BillAcceptor.Active() != wanted)
+        BillAcceptor.setActive(wanted);
+}
+
+void TdmModule::CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount)
+{
+    // The device has the money in its cash box already: it is kept whatever the state.
+    const QString source = &acceptor == &CoinAcceptor ? QStringLiteral("coin") : QStringLiteral("note");
+    CoinMachine.AcceptDeviceMoney(amount, source, m_creditedCanal, acceptor.EventCounter());
 }
 
 } // namespace quaylo

@@ -4,6 +4,7 @@
 #include "core/MessageBus.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
+#include "payment/TCCTalkAcceptor.h"
 #include "payment/TCoinMachine.h"
 #include "profile/TMervaneDocument.h"
 #include "protocol/LocalServiceLink.h"
@@ -42,6 +43,8 @@ public:
     QTimer TimerError; // shows a server error, likewise
     TvnMessageMonitor MessageMonitor;
     MakerWebCalls WebCalls;
+    TCCTalkAcceptor CoinAcceptor;
+    TCCTalkAcceptor BillAcceptor;
 
     // Hooks filled by the program's windows.
     std::function<int(const QString &text, int kind, int buttons)> ShowDialog;
@@ -59,6 +62,8 @@ public:
     // and no session or a prepaid one.
     bool CoinAcceptorWanted() const;
     bool BillAcceptorWanted() const;
+    // Switches each acceptor on or off as wanted; an acceptor already in that state is left alone.
+    void SwitchAcceptors();
 
     void Loaded() override;
 
@@ -74,11 +79,13 @@ private:
     void TimerTimer();
     void TimerErrorTimer();
     void MessageMonitorMessage(TMessage &message);
+    void CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount);
     bool acceptorWanted(bool allowedBySettings) const;
 
     LanguageTexts &m_texts;
     QString m_pendingMessage;
     QString m_pendingError;
+    int m_creditedCanal = 0; // the channel of the coin or note being credited
 };
 
 } // namespace quaylo

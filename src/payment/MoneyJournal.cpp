@@ -23,7 +23,8 @@ CREATE TABLE IF NOT EXISTS entries(
   credit_after INTEGER NOT NULL,
   source TEXT NOT NULL,
   channel INTEGER NOT NULL,
-  code TEXT NOT NULL);
+  code TEXT NOT NULL,
+  event_counter INTEGER NOT NULL DEFAULT -1);
 )sql";
 
 } // namespace
@@ -56,8 +57,8 @@ MoneyJournal::~MoneyJournal()
 bool MoneyJournal::record(Entry entry)
 {
     entry.time = QDateTime::currentDateTimeUtc();
-    platform::SqliteStatement insert(m_db, "INSERT INTO entries(time, kind, amount, credit_after, source, channel, code) "
-                                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    platform::SqliteStatement insert(m_db, "INSERT INTO entries(time, kind, amount, credit_after, source, channel, code, event_counter) "
+                                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     insert.bind(1, entry.time.toString(Qt::ISODateWithMs).toStdString());
     insert.bind(2, static_cast<qint64>(entry.kind));
     insert.bind(3, entry.amount.raw());
@@ -65,6 +66,7 @@ bool MoneyJournal::record(Entry entry)
     insert.bind(5, entry.source.toStdString());
     insert.bind(6, entry.channel);
     insert.bind(7, entry.code.toStdString());
+    insert.bind(8, entry.eventCounter);
     return insert.step() == SQLITE_DONE;
 }
 
@@ -74,6 +76,16 @@ std::optional<Currency> MoneyJournal::lastCredit() const
     if (last.step() != SQLITE_ROW)
         return std::nullopt;
     return Currency::fromRaw(last.integer(0));
+}
+
+std::optional<int> MoneyJournal::lastEventCounter(const QString &source) const
+{
+    platform::SqliteStatement last(m_db, "SELECT event_counter FROM entries WHERE source = ?1 AND event_counter >= 0 "
+                                         "ORDER BY id DESC LIMIT 1");
+    last.bind(1, source.toStdString());
+    if (last.step() != SQLITE_ROW)
+        return std::nullopt;
+    return static_cast<int>(last.integer(0));
 }
 
 MoneyJournal::Totals MoneyJournal::totals() const
@@ -99,7 +111,7 @@ MoneyJournal::Totals MoneyJournal::totals() const
 std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
 {
     std::vector<Entry> list;
-    platform::SqliteStatement all(m_db, "SELECT id, time, kind, amount, credit_after, source, channel, code FROM entries ORDER BY id");
+    platform::SqliteStatement all(m_db, "SELECT id, time, kind, amount, credit_after, source, channel, code, event_counter FROM entries ORDER BY id");
     while (all.step() == SQLITE_ROW) {
         Entry entry;
         entry.id = all.integer(0);
@@ -110,6 +122,7 @@ std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
         entry.source = QString::fromStdString(all.text(5));
         entry.channel = static_cast<int>(all.integer(6));
         entry.code = QString::fromStdString(all.text(7));
+        entry.eventCounter = static_cast<int>(all.integer(8));
         list.push_back(entry);
     }
     return list;

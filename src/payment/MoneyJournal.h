@@ -36,6 +36,7 @@ public:
         QString source;       // "coin", "note", "virtual", "server", ...
         int channel = 0;      // acceptor channel, 0 when none
         QString code;         // CodeReceived only
+        int eventCounter = -1; // the acceptor's event counter of this money, -1 when none
     };
 
     struct Totals
@@ -58,6 +59,9 @@ public:
     bool record(Entry entry);
     // The credit after the last entry; nothing for an empty journal.
     std::optional<Currency> lastCredit() const;
+    // The event counter stored with the last money from that source (an acceptor can resume its
+    // event buffer from there); nothing when none was stored.
+    std::optional<int> lastEventCounter(const QString &source) const;
     Totals totals() const;
     std::vector<Entry> entries() const;
 

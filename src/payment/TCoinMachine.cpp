@@ -23,11 +23,11 @@ bool TCoinMachine::InsertCoin(Currency amount, const QString &source, int channe
     return true;
 }
 
-void TCoinMachine::AcceptDeviceMoney(Currency amount, const QString &source, int channel)
+void TCoinMachine::AcceptDeviceMoney(Currency amount, const QString &source, int channel, int eventCounter)
 {
     if (amount <= Currency())
         return;
-    change(m_credit + amount, MoneyJournal::Kind::Accepted, source, channel);
+    change(m_credit + amount, MoneyJournal::Kind::Accepted, source, channel, eventCounter);
     raiseEvent(OnCoinInsertAccept, *this, amount);
 }
 
@@ -46,14 +46,19 @@ void TCoinMachine::SetCredit(Currency value)
     change(value, MoneyJournal::Kind::Adjusted, QStringLiteral("set"));
 }
 
-void TCoinMachine::change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel)
+int TCoinMachine::DeviceEventCounter(const QString &source) const
+{
+    return m_journal ? m_journal->lastEventCounter(source).value_or(-1) : -1;
+}
+
+void TCoinMachine::change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel, int eventCounter)
 {
     if (value == m_credit)
         return;
     // Written down before anyone sees the new credit. A journal that fails to write does not
     // make the money disappear: the credit still changes.
     if (m_journal)
-        m_journal->record({0, {}, kind, value - m_credit, value, source, channel});
+        m_journal->record({0, {}, kind, value - m_credit, value, source, channel, {}, eventCounter});
     m_credit = value;
     raiseEvent(OnCreditChange, *this);
     BroadcastBusMessage(bus::CoinCreditChanged);

@@ -36,8 +36,10 @@ public:
     bool InsertCoin(Currency amount, const QString &source = QStringLiteral("virtual"), int channel = 0);
     // Money an acceptor reports as taken ("coin" or "note"): it is in the cash box already, so it
     // is kept whatever the terminal's state (the refusals of InsertCoin apply to the virtual
-    // device only) and written to the journal.
-    void AcceptDeviceMoney(Currency amount, const QString &source, int channel);
+    // device only) and written to the journal with the device's event counter (-1: none).
+    void AcceptDeviceMoney(Currency amount, const QString &source, int channel, int eventCounter = -1);
+    // The event counter of the last money the journal holds from that source; -1 when none.
+    int DeviceEventCounter(const QString &source) const;
     void AddCredit(Currency delta) override;
     void CreditAcceptedByServer(Currency amount) override;
     // Announces a change (bus 33); an equal value does nothing.
@@ -50,7 +52,7 @@ public:
     void RecordCode(const QString &code, Currency value);
 
 private:
-    void change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel = 0);
+    void change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel = 0, int eventCounter = -1);
 
     std::shared_ptr<MoneyJournal> m_journal;
     Currency m_credit;

@@ -1,6 +1,7 @@
 #include "kiosk/ServerErrorTexts.h"
 #include "kiosk/TdmModule.h"
 #include "platform/MemoryRegistry.h"
+#include "SimulatedLine.h"
 
 #include "protocol/FakeServer.h"
 #include "support/BusRecorder.h"
@@ -141,18 +142,99 @@ TEST_F(DataModuleTest, BusMessagesStopQuitAndResetTheLanguage)
     EXPECT_FALSE(module.RemoteClient.Active());
 }
 
-TEST_F(DataModuleTest, AcceptorsRunOnlyWhenTheTerminalMaySell)
+TEST_F(DataModuleTest, AcceptorsFollowTheLinkTheRegistrationAndTheSession)
 {
     EXPECT_FALSE(module.CoinAcceptorWanted()); // not allowed by the settings
     module.LocalConfig.setAllowCoinAcceptor(true);
-    EXPECT_TRUE(module.CoinAcceptorWanted());
-    EXPECT_FALSE(module.BillAcceptorWanted());
-    server.send(cmdLog, byte(stPostpaid));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.SessionType() == stPostpaid; }, 5000));
-    EXPECT_FALSE(module.CoinAcceptorWanted());
-    server.send(cmdLog, byte(stCode));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.SessionType() == stCode; }, 5000));
-    EXPECT_TRUE(module.CoinAcceptorWanted());
+    module.LocalConfig.setAllowBillAcceptor(true);
+    BroadcastBusMessage(bus::ServerConnected);
+    EXPECT_TRUE(module.CoinAcceptor.Active());
+    EXPECT_TRUE(module.BillAcceptor.Active());
+
+    const std::pair<TSessionType, bool> sessions[] = {
+        {stPostpaid, false}, {stPrepaid, true}, {stEmployee, false}, {stUser, true},
+        {stGuest, false},    {stCode, true},    {stNone, true},
+    };
+    for (const auto &[session, on] : sessions) {
+        server.send(cmdLog, byte(session));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return module.RemoteClient.SessionType() == session; }, 5000));
+        EXPECT_EQ(module.CoinAcceptor.Active(), on) << enumName(session).toStdString();
+        EXPECT_EQ(module.BillAcceptor.Active(), on) << enumName(session).toStdString();
+    }
+
+    // Link lost, then back but not yet registered, then registered.
+    module.RemoteClient.setWatchdogInterval(100); // no pings come: the link drops
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !module.RemoteClient.Online(); }, 5000));
+    EXPECT_FALSE(module.CoinAcceptor.Active());
+    module.RemoteClient.setWatchdogInterval(60000);
+    module.RemoteClient.CheckConnection();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.Online() && server.connection; }, 5000));
+    EXPECT_FALSE(module.CoinAcceptor.Active());
+    server.send(cmdRegistration);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.Registered(); }, 5000));
+    EXPECT_TRUE(module.CoinAcceptor.Active());
+
+    // Only the coin acceptor is allowed now.
+    module.LocalConfig.setAllowBillAcceptor(false);
+    BroadcastBusMessage(bus::ScreenSaverStarted);
+    EXPECT_TRUE(module.CoinAcceptor.Active());
+    EXPECT_FALSE(module.BillAcceptor.Active());
+}
+
+TEST(DataModule, CoinsFromTheConfiguredAcceptorReachTheCreditAndTheJournal)
+{
+    QTemporaryDir dir;
+    LanguageTexts texts{dir.path()};
+    FakeServer server;
+    sim::SimulatedDevice device(sim::SimulatedDevice::Kind::Coin, {true, 1, 20});
+    sim::SimulatedLine line(device, {});
+    auto registry = std::make_shared<platform::MemoryRegistry>();
+    const QString journalPath = dir.filePath(QStringLiteral("journal.db"));
+    {
+        TvnLocalConfig config{nullptr, registry};
+        config.setFindServer(false);
+        config.setServer(QStringLiteral("127.0.0.1"));
+        config.setAllowCoinAcceptor(true);
+        config.setCoinCom(line.devicePath());
+        config.setAllowCoins(QStringLiteral("-1|0|-1"));
+        config.setValueCoins(QStringLiteral("0.5|1|2"));
+        config.setBillCom(QStringLiteral("/dev/null-bill"));
+        config.setAllowBills(QStringLiteral("-1"));
+        config.setValueBills(QStringLiteral("5"));
+    }
+    int counterAfterTwoCoins = -1;
+    {
+        TdmModule module{nullptr, registry, &texts};
+        module.LocalConfig.setServerPort(server.port());
+        module.ServiceLink.ServiceClientSocket().setPort(1);
+        module.CoinMachine.setJournal(std::make_shared<MoneyJournal>(journalPath));
+        module.Loaded();
+        EXPECT_EQ(module.CoinAcceptor.Port(), line.devicePath());
+        EXPECT_EQ(module.CoinAcceptor.EnabledCanals(), QStringLiteral("-1|0|-1"));
+        EXPECT_EQ(module.CoinAcceptor.AmountCanals(), QStringLiteral("0.5|1|2"));
+        EXPECT_EQ(module.BillAcceptor.Port(), QStringLiteral("/dev/null-bill"));
+        EXPECT_EQ(module.BillAcceptor.AmountCanals(), QStringLiteral("5"));
+        EXPECT_EQ(module.BillAcceptor.AcceptorType(), atBillAcceptor);
+        EXPECT_FALSE(module.CoinAcceptor.Active());
+
+        module.Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.connection != nullptr; }, 5000));
+        server.send(cmdRegistration);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return module.CoinAcceptor.EventCounter() == 0; }, 5000));
+        EXPECT_EQ(device.masks()[0], 5);
+        device.insert(1);
+        device.insert(3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return module.CoinMachine.Credit() == Currency::fromRaw(25000); }, 5000));
+        counterAfterTwoCoins = device.counter();
+    }
+    // The program ends (the device is switched off) and starts again: the coins are still there
+    // and are not credited twice.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.masks()[0] == 0; }, 3000));
+    TdmModule again{nullptr, registry, &texts};
+    again.CoinMachine.setJournal(std::make_shared<MoneyJournal>(journalPath));
+    again.Loaded();
+    EXPECT_EQ(again.CoinMachine.Credit(), Currency::fromRaw(25000));
+    EXPECT_EQ(again.CoinAcceptor.EventCounter(), counterAfterTwoCoins);
 }
 
 TEST(DataModule, GoingAwayAsksForCtrlAltDelAgain)

@@ -31,12 +31,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-journal"));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bool asJson = args.removeAll(QStringLiteral("--json")) > 0;
     if (!args.isEmpty() && (args[0] == u"--help" || args.size() > 1)) {
-        std::fputs("usage: quaylo-journal [JOURNAL]\n"
+        std::fputs("usage: quaylo-journal [--json] [JOURNAL]\n"
                    "Prints every change of the coin machine's credit and the totals: money accepted, money the\n"
-                   "server took for codes, and the credit now held. JOURNAL defaults to QUAYLO_JOURNAL, else\n"
-                   "journal.db beside the settings store. Exit 2: no journal there.\n",
+                   "server took for codes, and the credit now held. --json prints only the totals, as one JSON\n"
+                   "object. JOURNAL defaults to QUAYLO_JOURNAL, else journal.db beside the settings store.\n"
+                   "Exit 2: no journal there.\n",
                    args[0] == u"--help" ? stdout : stderr);
         return args[0] == u"--help" ? 0 : tools::ExitUsage;
     }
@@ -45,13 +47,23 @@ int main(int argc, char **argv)
         tools::usageError(QStringLiteral("no journal at %1").arg(path));
     try {
         const MoneyJournal journal(path);
+        if (asJson) {
+            const MoneyJournal::Totals totals = journal.totals();
+            tools::writeJsonLine({{QStringLiteral("accepted"), totals.accepted.toString()},
+                                  {QStringLiteral("takenByServer"), totals.takenByServer.toString()},
+                                  {QStringLiteral("credit"), totals.credit.toString()},
+                                  {QStringLiteral("codes"), totals.codes},
+                                  {QStringLiteral("codeValue"), totals.codeValue.toString()}});
+            return 0;
+        }
         for (const MoneyJournal::Entry &entry : journal.entries()) {
-            std::printf("%6lld  %s  %-15s %12s  credit %12s  %s%s%s\n", static_cast<long long>(entry.id),
+            std::printf("%6lld  %s  %-15s %12s  credit %12s  %s%s%s%s\n", static_cast<long long>(entry.id),
                         qPrintable(entry.time.toLocalTime().toString(Qt::ISODate)), kindName(entry.kind),
                         qPrintable(entry.amount.toString()), qPrintable(entry.creditAfter.toString()),
                         qPrintable(entry.source),
                         entry.channel ? qPrintable(QStringLiteral(" channel %1").arg(entry.channel)) : "",
-                        entry.code.isEmpty() ? "" : qPrintable(QStringLiteral(" code %1").arg(entry.code)));
+                        entry.code.isEmpty() ? "" : qPrintable(QStringLiteral(" code %1").arg(entry.code)),
+                        entry.eventCounter < 0 ? "" : qPrintable(QStringLiteral(" event %1").arg(entry.eventCounter)));
         }
         const MoneyJournal::Totals totals = journal.totals();
         std::printf("accepted %s, taken by the server %s, credit held %s; %d codes worth %s\n",
