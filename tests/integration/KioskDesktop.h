@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// The kiosk on the test run's X server (scripts/test starts it and names it in
+// QUAYLO_TEST_DISPLAY): the environment a kiosk process gets, and a customer's clicks.
+class KioskDesktop
+{
+public:
+    // The logon screen's title; xdotool takes the name as a pattern, so the braces stay out.
+    static inline const QString WindowTitle = QStringLiteral("C56A08C9-6AD1-49C2-BBCE-838333873DAE");
+
+    // runtimeDir holds the settings store ("registry.db") and the private runtime files.
+    explicit KioskDesktop(const QString &runtimeDir)
+    {
+        display = qEnvironmentVariable("QUAYLO_TEST_DISPLAY");
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=%1/no-bus").arg(runtimeDir));
+        environment.insert(QStringLiteral("QUAYLO_REGISTRY"), runtimeDir + QStringLiteral("/registry.db"));
+    }
+
+    bool available() const { return !display.isEmpty(); }
+
+    QString run(const QString &program, const QStringList &args) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, args);
+        process.waitForFinished(15000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Waits until the logon screen is on the display.
+    bool waitForLogonScreen() const
+    {
+        return !run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), WindowTitle})
+                    .isEmpty();
+    }
+
+    void click(QPoint at) const
+    {
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    QImage screenshot(const QString &file) const
+    {
+        run(QStringLiteral("/usr/bin/import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+        return QImage(file);
+    }
+
+    // The code sale panel of the main page, centred on the screen.
+    QPoint codePanel() const
+    {
+        const QStringList size = run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');
+        const int width = size.value(0).toInt();
+        const int height = size.value(1).toInt();
+        return {(width - 393) / 2, 73 + (height - 73 - 337) / 2};
+    }
+    QPoint createButton() const { return codePanel() + QPoint(157 + 150, 256 + 28); }
+    QPoint createButtonFace() const { return codePanel() + QPoint(157 + 15, 256 + 28); } // left of its caption
+    QPoint plusButton() const { return codePanel() + QPoint(490 + 45, 140 + 21); }
+
+    QString display;
+    QProcessEnvironment environment;
+};
