@@ -53,8 +53,8 @@ int main(int argc, char **argv)
             SetShuttingDown(true);
             QApplication::quit();
         };
-        // Still to come: the session bar and session windows, the receipt printer, the locks,
-        // the acceptors and the program watchdog.
+        // Still to come: the session bar and session windows, the receipt printer, the locks
+        // and the program watchdog.
 
         BroadcastBusMessage(bus::InstallKeyboardHook);
         BroadcastBusMessage(bus::LanguageChanged);

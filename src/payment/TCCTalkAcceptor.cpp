@@ -168,16 +168,6 @@ void TCCTalkAcceptor::StartSequence()
         return;
     }
     connect(m_port.get(), &QSerialPort::readyRead, this, [this] { ReadPort(); });
-    connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // The device went away under an open port (a USB adapter pulled out).
-        if (error == QSerialPort::ResourceError)
-            QTimer::singleShot(0, this, [this] {
-                if (m_port && m_port->error() == QSerialPort::ResourceError) {
-                    ClosePort();
-                    Fail(aeComPort);
-                }
-            });
-    });
     SendInhibit();
 }
 

@@ -109,8 +109,7 @@ protected:
 
 TEST_F(MoneyCrash, TheJournalHoldsEveryCentThroughKillsAtRandomPointsOfASale)
 {
-    bool runsSet = false;
-    const int runs = runsSet ? std::max(1, qEnvironmentVariableIntValue("QUAYLO_CRASH_RUNS")) : 10;
+    const int runs = qEnvironmentVariableIsSet("QUAYLO_CRASH_RUNS") ? std::max(1, qEnvironmentVariableIntValue("QUAYLO_CRASH_RUNS")) : 10;
     bool seeded = false;
     const auto seed = static_cast<unsigned>(qEnvironmentVariableIntValue("QUAYLO_CRASH_SEED", &seeded));
     const unsigned usedSeed = seeded ? seed : std::random_device{}();

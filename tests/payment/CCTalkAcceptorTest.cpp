@@ -277,6 +277,10 @@ TEST_F(AcceptorOnLine, PollingPriorityOrItsAbsenceSetsTheInterval)
     open({SimulatedDevice::Kind::Coin, {true, 3, 1}});
     startPolling();
     EXPECT_EQ(acceptor.PollInterval(), 1000);
+    // Answered polls keep the reply timeout (300 ms here) from firing between them.
+    waitPolls(1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(stops, 0);
     acceptor.setActive(false);
 
     // No answer to the request: not an error, the common interval instead.
@@ -319,6 +323,17 @@ TEST_F(AcceptorOnLine, SwitchedOffTheDeviceTakesNoMoneyAndTestModeDoesNotRestart
     ASSERT_TRUE(QTest::qWaitFor([this] { return stops == 2; }, 3000));
     QTest::qWait(3 * acceptor.RestartInterval());
     EXPECT_EQ(starts, 2);
+}
+
+TEST_F(AcceptorOnLine, ALineThatGoesAwayStopsTheDriver)
+{
+    open();
+    startPolling();
+    line.reset(); // a USB adapter pulled out: the device no longer answers
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.empty(); }, 3000));
+    EXPECT_EQ(errors.front(), aeDevice);
+    EXPECT_FALSE(acceptor.Running());
+    EXPECT_EQ(stops, 1);
 }
 
 TEST_F(AcceptorOnLine, MissingPortIsAComPortErrorRetriedLater)
