@@ -5,6 +5,7 @@
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
 #include "kiosk/TdmModule.h"
+#include "kiosk/receipt/TfrmCodeReceipt.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "kiosk/windows/TfrmLog.h"
 #include "payment/MoneyJournal.h"
@@ -44,17 +45,21 @@ int main(int argc, char **argv)
         module.Loaded();
         TfrmLog logon(module, texts);
         TfrmDialogs dialogs(texts);
+        TfrmCodeReceipt receipt(module.LocalConfig, texts);
 
         module.ShowDialog = [&dialogs](const QString &text, int kind, int buttons) {
             return dialogs.ShowDialog(text, kind, buttons);
+        };
+        module.PrintCodeReceipt = [&receipt](const QString &code, Currency credit) {
+            if (!receipt.PrintCodeReceipt(code, credit))
+                qWarning("the receipt for a new code could not be printed");
         };
         module.NormalizeDeviceAmount = [&logon] { logon.NormalizeDeviceAmount(Currency()); };
         module.Quit = [] {
             SetShuttingDown(true);
             QApplication::quit();
         };
-        // Still to come: the session bar and session windows, the receipt printer, the locks
-        // and the program watchdog.
+        // Still to come: the session bar and session windows, the locks and the program watchdog.
 
         BroadcastBusMessage(bus::InstallKeyboardHook);
         BroadcastBusMessage(bus::LanguageChanged);

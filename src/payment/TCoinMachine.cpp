@@ -79,8 +79,10 @@ void TCoinMachine::setJournal(std::shared_ptr<MoneyJournal> journal)
 
 void TCoinMachine::RecordCode(const QString &code, Currency value)
 {
+    constexpr qsizetype kShown = 4;
+    const QString masked = code.size() > kShown ? QString(code.size() - kShown, u'*') + code.right(kShown) : QString(code.size(), u'*');
     if (m_journal)
-        m_journal->record({0, {}, MoneyJournal::Kind::CodeReceived, value, m_credit, QStringLiteral("server"), 0, code});
+        m_journal->record({0, {}, MoneyJournal::Kind::CodeReceived, value, m_credit, QStringLiteral("server"), 0, masked});
 }
 
 } // namespace quaylo

@@ -48,7 +48,9 @@ public:
     // Every change of the credit is written to the journal before it is shown; attaching one
     // restores the credit it ends with.
     void setJournal(std::shared_ptr<MoneyJournal> journal);
-    // A prepaid code arrived: written down with its value (the credit does not change).
+    // A prepaid code arrived: written down with its value (the credit does not change). The code
+    // is a credential worth money, so the journal keeps only its last four characters, enough
+    // to find it in the server's records.
     void RecordCode(const QString &code, Currency value);
 
 private:

@@ -105,7 +105,9 @@ TEST_F(CoinMachineTest, EveryChangeIsJournalledAndTheCreditComesBackAfterARestar
     EXPECT_EQ(entries[1].source, QStringLiteral("virtual"));
     EXPECT_EQ(entries[2].kind, MoneyJournal::Kind::TakenByServer);
     EXPECT_EQ(entries[2].amount, money(-20000));
-    EXPECT_EQ(entries[3].code, QStringLiteral("ABCD2345XY"));
+    EXPECT_EQ(entries[3].code, QStringLiteral("******45XY")); // a credential: not in the clear
+    machine.RecordCode(QStringLiteral("X1"), money(10000));
+    EXPECT_EQ(journal->entries().back().code, QStringLiteral("**"));
 
     // A new program run finds the money where it was.
     TCoinMachine restarted;
