@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace quaylo;
 namespace rl = receiptlayout;
@@ -213,30 +215,74 @@ TEST_F(CodeReceiptTest, PrintsThroughCupsToTheChosenPrinterOrTheCurrentOne)
     const QString out = qEnvironmentVariable("QUAYLO_TEST_PRINT_OUT");
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || out.isEmpty())
         GTEST_SKIP() << "no private cupsd (scripts/test starts one)";
-    const auto jobs = [&out] { return QDir(out).entryList({QStringLiteral("*.prn")}, QDir::Files, QDir::Time); };
-    const auto newJob = [&](qsizetype before) -> QString {
-        if (!QTest::qWaitFor([&] { return jobs().size() > before; }, 20000))
-            return {};
-        // The printer end may still be writing it.
-        QTest::qWait(300);
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QDir(out).filePath(jobs().front()), QStringLiteral("-")});
-        pdftotext.waitForFinished(30000);
-        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    // Other tests print receipts to the same printer at the same time: look for ours among the
+    // jobs that arrive.
+    const auto jobs = [&out] { return QDir(out).entryList({QStringLiteral("*.prn")}, QDir::Files); };
+    const auto printed = [&](const QStringList &before, const QString &text) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QString &job : jobs()) {
+                    if (before.contains(job))
+                        continue;
+                    QProcess pdftotext;
+                    pdftotext.start(QStringLiteral("pdftotext"), {QDir(out).filePath(job), QStringLiteral("-")});
+                    pdftotext.waitForFinished(30000);
+                    if (QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(text))
+                        return true;
+                }
+                return false;
+            },
+            20000);
     };
+    const auto completedOn = [](const char *queue) {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"),
+                                                QString::fromLatin1(queue)});
+        lpstat.waitForFinished(10000);
+        return lpstat.readAllStandardOutput().count('\n');
+    };
+    const qsizetype officeBefore = completedOn("Office");
+    const qsizetype receiptsBefore = completedOn("Receipts");
 
-    config.setTicketDefaultPrinter(QStringLiteral("Receipts"));
-    qsizetype before = jobs().size();
+    // The named printer ("Receipts" is the default; "Office" is not).
+    config.setTicketDefaultPrinter(QStringLiteral("Office"));
+    QStringList before = jobs();
     ASSERT_TRUE(receipt.PrintCodeReceipt(QStringLiteral("QX7K2M9P"), Currency::fromUnits(5)));
-    EXPECT_TRUE(newJob(before).contains(QStringLiteral("QX7K2M9P")));
+    EXPECT_TRUE(printed(before, QStringLiteral("QX7K2M9P")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completedOn("Office") == officeBefore + 1; }, 10000));
 
     // A printer that is not installed: the current (default) one prints it.
     config.setTicketDefaultPrinter(QStringLiteral("Gone,winspool,USB001"));
-    before = jobs().size();
+    before = jobs();
     ASSERT_TRUE(receipt.PrintCodeReceipt(QStringLiteral("ZZ99YY88"), Currency::fromUnits(2)));
-    EXPECT_TRUE(newJob(before).contains(QStringLiteral("ZZ99YY88")));
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), QStringLiteral("Receipts")});
-    lpstat.waitForFinished(10000);
-    EXPECT_GE(lpstat.readAllStandardOutput().count('\n'), 2) << "the jobs are not completed";
+    EXPECT_TRUE(printed(before, QStringLiteral("ZZ99YY88")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completedOn("Receipts") >= receiptsBefore + 1; }, 10000));
+    EXPECT_EQ(completedOn("Office"), officeBefore + 1);
+
+    // The editor's sample, from its form's values.
+    TfrmCodeReceipt::Settings form;
+    form.printer = QStringLiteral("Receipts");
+    form.width = 50;
+    form.currencySymbol = QStringLiteral("CHF");
+    form.currencyPlacement = 0;
+    before = jobs();
+    ASSERT_TRUE(receipt.PrintSampleReceipt(form, false));
+    EXPECT_TRUE(printed(before, QStringLiteral("CHF 5")));
+    EXPECT_TRUE(printed(before, QLatin1String(TfrmCodeReceipt::SampleCode)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completedOn("Receipts") >= receiptsBefore + 2; }, 10000));
+}
+
+TEST_F(CodeReceiptTest, TheEditorsPreviewShowsTheSampleInAPreviewWindow)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget *window = QApplication::activeModalWidget()) {
+            shown = QString::fromLatin1(window->metaObject()->className());
+            window->close();
+        }
+    });
+    TfrmCodeReceipt::Settings form;
+    form.width = 80;
+    EXPECT_TRUE(receipt.PrintSampleReceipt(form, true));
+    EXPECT_EQ(shown, QStringLiteral("QPrintPreviewDialog"));
 }

@@ -155,6 +155,8 @@ int main(int argc, char **argv)
                 QObject::connect(client, &QLocalSocket::readyRead, client, [client, runCommand] {
                     while (client->canReadLine())
                         client->write(json::line(runCommand(QString::fromUtf8(client->readLine()))));
+                    // At once: a client that has said all it will say may close before we would.
+                    client->flush();
                     // A client that never ends its line gets no more room than a command needs.
                     if (client->bytesAvailable() > 4096)
                         client->abort();
