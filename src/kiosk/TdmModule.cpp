@@ -54,6 +54,9 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
         acceptor->OnCreditAmount = [this](TCCTalkAcceptor &sender, Currency amount) {
             swallowExceptions([&] { CoinAcceptorCreditAmount(sender, amount); });
         };
+        acceptor->OnEventCounter = [this](TCCTalkAcceptor &sender, int counter) {
+            swallowExceptions([&] { CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter); });
+        };
     }
 
     Timer.setInterval(kDeferMs);
@@ -93,8 +96,8 @@ void TdmModule::DataModuleCreate()
         BillAcceptor.setAmountCanals(LocalConfig.ValueBills());
         // After a restart of the program, the events the journal already holds are not credited
         // again and those it missed are.
-        CoinAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(QStringLiteral("coin")));
-        BillAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(QStringLiteral("note")));
+        CoinAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(acceptorSource(CoinAcceptor)));
+        BillAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(acceptorSource(BillAcceptor)));
     });
 }
 
@@ -228,11 +231,15 @@ void TdmModule::SwitchAcceptors()
         BillAcceptor.setActive(wanted);
 }
 
+QString TdmModule::acceptorSource(const TCCTalkAcceptor &acceptor) const
+{
+    return &acceptor == &CoinAcceptor ? QStringLiteral("coin") : QStringLiteral("note");
+}
+
 void TdmModule::CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount)
 {
     // The device has the money in its cash box already: it is kept whatever the state.
-    const QString source = &acceptor == &CoinAcceptor ? QStringLiteral("coin") : QStringLiteral("note");
-    CoinMachine.AcceptDeviceMoney(amount, source, m_creditedCanal, acceptor.EventCounter());
+    CoinMachine.AcceptDeviceMoney(amount, acceptorSource(acceptor), m_creditedCanal, acceptor.EventCounter());
 }
 
 } // namespace quaylo

@@ -80,6 +80,8 @@ private:
     void TimerErrorTimer();
     void MessageMonitorMessage(TMessage &message);
     void CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount);
+    // The journal's name for an acceptor's money: "coin" or "note".
+    QString acceptorSource(const TCCTalkAcceptor &acceptor) const;
     bool acceptorWanted(bool allowedBySettings) const;
 
     LanguageTexts &m_texts;

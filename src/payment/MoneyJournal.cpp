@@ -101,7 +101,9 @@ MoneyJournal::Totals MoneyJournal::totals() const
             totals.codeValue = sum;
             totals.codes = static_cast<int>(sums.integer(2));
             break;
-        case Kind::Adjusted: break;
+        case Kind::Adjusted:
+        case Kind::DeviceCounter:
+            break;
         }
     }
     totals.credit = lastCredit().value_or(Currency());

@@ -24,6 +24,7 @@ public:
         TakenByServer = 2, // the server accepted machine cash for a code
         CodeReceived = 3,  // a prepaid code arrived (its value; the credit does not change)
         Adjusted = 4,      // any other change of the credit
+        DeviceCounter = 5, // an acceptor's event counter moved without money (the credit does not change)
     };
 
     struct Entry

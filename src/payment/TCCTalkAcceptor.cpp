@@ -296,6 +296,8 @@ void TCCTalkAcceptor::StartPolling()
 
 void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
 {
+    const int before = m_lastCounter;
+    bool deviceReset = false;
     if (data.size() > 2) {
         const int counter = data[0];
         if (m_lastCounter < 0) {
@@ -304,11 +306,7 @@ void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
         } else if (counter == 0 && m_lastCounter != 0) {
             // The device was powered up or reset: its buffer is empty and its channels inhibited.
             m_lastCounter = 0;
-            if (m_running) {
-                m_rearming = true;
-                SendInhibit();
-                return;
-            }
+            deviceReset = true;
         } else if (counter != m_lastCounter) {
             const int pairs = static_cast<int>((data.size() - 1) / 2);
             const int fresh = std::min(counterDistance(m_lastCounter, counter), pairs);
@@ -322,6 +320,13 @@ void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
             }
             m_lastCounter = counter;
         }
+    }
+    if (m_lastCounter != before)
+        swallowExceptions([this] { raiseEvent(OnEventCounter, *this, m_lastCounter); });
+    if (deviceReset && m_running) {
+        m_rearming = true;
+        SendInhibit();
+        return;
     }
     ContinuePolling();
 }

@@ -69,6 +69,9 @@ public:
 
     TAcceptorCreditEvent OnCreditAmount;
     TAcceptorCanalEvent OnCreditCanal;
+    // The events up to this counter are handled (after the credit events they brought): an owner
+    // that keeps it can resume there after a crash, even when no money came with it.
+    TAcceptorCanalEvent OnEventCounter;
     TAcceptorErrorEvent OnError;
     TNotifyEvent OnStart;
     TNotifyEvent OnStop;

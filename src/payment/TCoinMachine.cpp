@@ -51,6 +51,12 @@ int TCoinMachine::DeviceEventCounter(const QString &source) const
     return m_journal ? m_journal->lastEventCounter(source).value_or(-1) : -1;
 }
 
+void TCoinMachine::RecordDeviceEventCounter(const QString &source, int eventCounter)
+{
+    if (m_journal && eventCounter >= 0 && DeviceEventCounter(source) != eventCounter)
+        m_journal->record({0, {}, MoneyJournal::Kind::DeviceCounter, {}, m_credit, source, 0, {}, eventCounter});
+}
+
 void TCoinMachine::change(Currency value, MoneyJournal::Kind kind, const QString &source, int channel, int eventCounter)
 {
     if (value == m_credit)

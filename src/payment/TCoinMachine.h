@@ -38,8 +38,11 @@ public:
     // is kept whatever the terminal's state (the refusals of InsertCoin apply to the virtual
     // device only) and written to the journal with the device's event counter (-1: none).
     void AcceptDeviceMoney(Currency amount, const QString &source, int channel, int eventCounter = -1);
-    // The event counter of the last money the journal holds from that source; -1 when none.
+    // The last event counter the journal holds from that source; -1 when none.
     int DeviceEventCounter(const QString &source) const;
+    // An acceptor has handled its events up to this counter: written down when it moved since the
+    // last entry from that source, so a restart after a crash credits exactly what came after.
+    void RecordDeviceEventCounter(const QString &source, int eventCounter);
     void AddCredit(Currency delta) override;
     void CreditAcceptedByServer(Currency amount) override;
     // Announces a change (bus 33); an equal value does nothing.

@@ -222,6 +222,8 @@ TEST(DataModule, CoinsFromTheConfiguredAcceptorReachTheCreditAndTheJournal)
         server.send(cmdRegistration);
         ASSERT_TRUE(QTest::qWaitFor([&] { return module.CoinAcceptor.EventCounter() == 0; }, 5000));
         EXPECT_EQ(device.masks()[0], 5);
+        // Known from the first poll on: a crash before the first coin loses nothing either.
+        EXPECT_EQ(module.CoinMachine.DeviceEventCounter(QStringLiteral("coin")), 0);
         device.insert(1);
         device.insert(3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return module.CoinMachine.Credit() == Currency::fromRaw(25000); }, 5000));

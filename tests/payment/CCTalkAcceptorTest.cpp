@@ -38,6 +38,7 @@ protected:
         canals.clear();
         amounts.clear();
         errors.clear();
+        counters.clear();
         starts = stops = 0;
         device = std::make_unique<SimulatedDevice>(setup.kind, setup.device);
         line = std::make_unique<SimulatedLine>(*device, setup.line);
@@ -53,6 +54,7 @@ protected:
         acceptor.OnError = [this](TCCTalkAcceptor &, TAcceptorError error) { errors.push_back(error); };
         acceptor.OnStart = [this](TCCTalkAcceptor &) { ++starts; };
         acceptor.OnStop = [this](TCCTalkAcceptor &) { ++stops; };
+        acceptor.OnEventCounter = [this](TCCTalkAcceptor &, int counter) { counters.push_back(counter); };
         acceptor.Loaded();
     }
 
@@ -85,6 +87,7 @@ protected:
     std::vector<int> canals;
     std::vector<Currency> amounts;
     std::vector<TAcceptorError> errors;
+    std::vector<int> counters;
     int starts = 0;
     int stops = 0;
 };
@@ -195,6 +198,8 @@ TEST_F(AcceptorOnLine, CreditsNewCoinsOldestFirstButNeverWhatWasThereBeforeTheSt
     EXPECT_EQ(amounts.size(), 2U);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(stops, 0);
+    // Where the handled events end, after each poll that moved it.
+    EXPECT_EQ(counters, (std::vector<int>{2, 5, 6}));
 }
 
 TEST_F(AcceptorOnLine, CounterWrapsFrom255To1)

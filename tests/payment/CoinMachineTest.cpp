@@ -135,4 +135,16 @@ TEST_F(CoinMachineTest, MoneyAnAcceptorTookIsKeptInAnyState)
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[1].source, QStringLiteral("note"));
     EXPECT_EQ(journal->totals().credit, money(70000));
+
+    // Where an acceptor's handled events end: written when it moves, with no effect on money.
+    machine.AcceptDeviceMoney(money(10000), QStringLiteral("coin"), 2, 7);
+    machine.RecordDeviceEventCounter(QStringLiteral("coin"), 7); // the coin's entry has it already
+    machine.RecordDeviceEventCounter(QStringLiteral("coin"), 9);
+    machine.RecordDeviceEventCounter(QStringLiteral("note"), 1);
+    EXPECT_EQ(journal->entries().size(), 5U);
+    EXPECT_EQ(machine.DeviceEventCounter(QStringLiteral("coin")), 9);
+    EXPECT_EQ(machine.DeviceEventCounter(QStringLiteral("note")), 1);
+    EXPECT_EQ(journal->totals().credit, money(80000));
+    EXPECT_EQ(journal->totals().accepted, money(80000));
+    EXPECT_EQ(journal->lastCredit(), money(80000));
 }

@@ -21,6 +21,7 @@ const char *kindName(MoneyJournal::Kind kind)
     case MoneyJournal::Kind::TakenByServer: return "taken by server";
     case MoneyJournal::Kind::CodeReceived: return "code received";
     case MoneyJournal::Kind::Adjusted: return "adjusted";
+    case MoneyJournal::Kind::DeviceCounter: return "device counter";
     }
     return "?";
 }
