@@ -47,6 +47,9 @@ MoneyJournal::MoneyJournal(const QString &path)
         m_db = nullptr;
         throw std::runtime_error("the money journal " + path.toStdString() + " cannot be used: " + reason);
     }
+    // Journals from before entries carried an acceptor's event counter; a journal that has the
+    // column refuses this, which is fine.
+    sqlite3_exec(m_db, "ALTER TABLE entries ADD COLUMN event_counter INTEGER NOT NULL DEFAULT -1", nullptr, nullptr, nullptr);
 }
 
 MoneyJournal::~MoneyJournal()

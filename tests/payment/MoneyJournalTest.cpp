@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,30 @@ TEST(MoneyJournal, RemembersEveryChangeAcrossReopening)
     EXPECT_EQ(entries[0].channel, 5);
     EXPECT_EQ(entries[3].code, QStringLiteral("ABCD2345XY"));
     EXPECT_TRUE(entries[0].time.isValid());
+}
+
+TEST(MoneyJournal, AJournalFromBeforeEventCountersIsCarriedOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.db"));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const int created = sqlite3_exec(db,
+                                         "CREATE TABLE entries(id INTEGER PRIMARY KEY, time TEXT NOT NULL, kind INTEGER NOT NULL, "
+                                         "amount INTEGER NOT NULL, credit_after INTEGER NOT NULL, source TEXT NOT NULL, "
+                                         "channel INTEGER NOT NULL, code TEXT NOT NULL);"
+                                         "INSERT INTO entries VALUES(1, '2026-12-01T10:00:00', 1, 20000, 20000, 'coin', 3, '');",
+                                         nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(created, SQLITE_OK);
+    }
+    MoneyJournal journal(path);
+    EXPECT_EQ(journal.lastCredit(), money(20000));
+    EXPECT_FALSE(journal.lastEventCounter(QStringLiteral("coin")));
+    ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::Accepted, money(5000), money(25000), QStringLiteral("coin"), 1, {}, 12}));
+    EXPECT_EQ(journal.lastEventCounter(QStringLiteral("coin")), 12);
+    EXPECT_EQ(journal.totals().accepted, money(25000));
 }
 
 TEST(MoneyJournal, AnUnusableFileIsRefusedLoudly)
