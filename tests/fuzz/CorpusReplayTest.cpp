@@ -1,5 +1,6 @@
 // Every saved fuzzing input runs through its harness again, under the sanitizers of the test build.
 
+#include "CCTalkFuzzTarget.h"
 #include "ProfileFuzzTarget.h"
 #include "ProtocolFuzzTarget.h"
 
@@ -35,4 +36,9 @@ TEST(CorpusReplay, SavedProfileInputs)
 TEST(CorpusReplay, SavedProtocolInputs)
 {
     EXPECT_GT(replay("protocol", quaylo::fuzz::fuzzProtocolInput), 0);
+}
+
+TEST(CorpusReplay, SavedCCTalkInputs)
+{
+    EXPECT_GT(replay("cctalk", quaylo::fuzz::fuzzCCTalkLine), 0);
 }

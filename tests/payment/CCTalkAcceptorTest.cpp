@@ -2,9 +2,12 @@
 
 #include "payment/TCCTalkAcceptor.h"
 
+#include "CCTalkFuzzTarget.h"
 #include "SimulatedLine.h"
 
 #include <QTest>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -349,4 +352,28 @@ TEST_F(AcceptorOnLine, MissingPortIsAComPortErrorRetriedLater)
     EXPECT_EQ(errors, std::vector<TAcceptorError>{aeComPort});
     ASSERT_TRUE(QTest::qWaitFor([this] { return errors.size() == 2; }, 3000));
     EXPECT_EQ(starts, 0);
+}
+
+TEST(CCTalkFrames, AnyLineNoiseGivesBoundedFramesAndValidOnesSurvive)
+{
+    // Random noise, then valid frames read in random chunk sizes: every frame is cut at its own
+    // length, and the queue never keeps more than one unfinished frame.
+    std::mt19937 random(61212);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> line{static_cast<std::uint8_t>(random())};
+        for (int i = static_cast<int>(random() % 300); i > 0; --i)
+            line.push_back(static_cast<std::uint8_t>(random()));
+        EXPECT_LE(fuzz::fuzzCCTalkLine(line.data(), line.size()), line.size() / 5);
+
+        std::vector<std::uint8_t> frames{static_cast<std::uint8_t>(random())};
+        const int count = static_cast<int>(random() % 5) + 1;
+        for (int i = 0; i < count; ++i) {
+            TCCTalkData data(random() % 12);
+            for (auto &b : data)
+                b = static_cast<std::uint8_t>(random());
+            const QByteArray bytes = TCCTalkMessage::make(1, 2, 0, data).bytes();
+            frames.insert(frames.end(), bytes.begin(), bytes.end());
+        }
+        EXPECT_EQ(fuzz::fuzzCCTalkLine(frames.data(), frames.size()), static_cast<std::size_t>(count));
+    }
 }
