@@ -30,7 +30,7 @@ bool requestSessionEnd(SessionEnd action, std::string &error)
         return false;
     }
     const std::unique_ptr<sd_bus, BusUnref> bus(raw);
-    sd_bus_error failure = SD_BUS_ERROR_NULL;
+    sd_bus_error failure{}; // SD_BUS_ERROR_NULL, which C++ cannot spell
     int r = 0;
     switch (action) {
     case SessionEnd::ShutDown:
