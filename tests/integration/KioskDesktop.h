@@ -1,10 +1,17 @@
 #pragma once
 
+#include "platform/linux/SqliteRegistry.h"
+#include "protocol/TvnLocalConfig.h"
+
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+
+#include <memory>
 
 // The kiosk on the test run's X server (scripts/test starts it and names it in
 // QUAYLO_TEST_DISPLAY): the environment a kiosk process gets, and a customer's clicks.
@@ -15,7 +22,7 @@ public:
     static inline const QString WindowTitle = QStringLiteral("C56A08C9-6AD1-49C2-BBCE-838333873DAE");
 
     // runtimeDir holds the settings store ("registry.db") and the private runtime files.
-    explicit KioskDesktop(const QString &runtimeDir)
+    explicit KioskDesktop(const QString &runtimeDir) : m_runtimeDir(runtimeDir)
     {
         display = qEnvironmentVariable("QUAYLO_TEST_DISPLAY");
         environment = QProcessEnvironment::systemEnvironment();
@@ -27,6 +34,26 @@ public:
     }
 
     bool available() const { return !display.isEmpty(); }
+
+    // The kiosk's settings store, pointed at a server simulator on loopback.
+    std::unique_ptr<quaylo::TvnLocalConfig> settings() const
+    {
+        auto config = std::make_unique<quaylo::TvnLocalConfig>(
+            nullptr, quaylo::platform::openSqliteRegistry(QDir(m_runtimeDir).filePath(QStringLiteral("registry.db")).toStdString()));
+        config->setFindServer(false);
+        config->setServer(QStringLiteral("127.0.0.1"));
+        return config;
+    }
+
+    // A profile that lets the terminal run, for the server simulator to hand out; its path.
+    QString writeProfile() const
+    {
+        const QString path = QDir(m_runtimeDir).filePath(QStringLiteral("profile.xml"));
+        QFile profile(path);
+        if (profile.open(QIODevice::WriteOnly))
+            profile.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><Active>True</Active></MervaneConfiguration>");
+        return path;
+    }
 
     QString run(const QString &program, const QStringList &args) const
     {
@@ -70,4 +97,7 @@ public:
 
     QString display;
     QProcessEnvironment environment;
+
+private:
+    QString m_runtimeDir;
 };

@@ -4,8 +4,6 @@
 #include "JsonLineProcess.h"
 #include "KioskDesktop.h"
 
-#include "platform/linux/SqliteRegistry.h"
-#include "protocol/TvnLocalConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +21,8 @@ protected:
     {
         if (!desktop.available())
             GTEST_SKIP() << "no X server (scripts/test starts one)";
-        quaylo::TvnLocalConfig config(nullptr, quaylo::platform::openSqliteRegistry(dir.filePath(QStringLiteral("registry.db")).toStdString()));
-        config.setFindServer(false);
-        config.setServer(QStringLiteral("127.0.0.1"));
-        config.setPaymentDevice(0);
-        QFile profile(dir.filePath(QStringLiteral("profile.xml")));
-        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-        profile.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><Active>True</Active></MervaneConfiguration>");
-        profile.close();
+        desktop.settings()->setPaymentDevice(0);
+        ASSERT_TRUE(QFile::exists(desktop.writeProfile()));
     }
 
     void TearDown() override

@@ -7,8 +7,6 @@
 #include "KioskDesktop.h"
 
 #include "core/Currency.h"
-#include "platform/linux/SqliteRegistry.h"
-#include "protocol/TvnLocalConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +31,13 @@ protected:
     {
         if (!desktop.available())
             GTEST_SKIP() << "no X server (scripts/test starts one)";
-        quaylo::TvnLocalConfig config(nullptr, quaylo::platform::openSqliteRegistry(dir.filePath(QStringLiteral("registry.db")).toStdString()));
-        config.setFindServer(false);
-        config.setServer(QStringLiteral("127.0.0.1"));
-        config.setPaymentDevice(1); // the acceptors
-        config.setAllowCoinAcceptor(true);
-        config.setCoinCom(dir.filePath(QStringLiteral("coin")));
-        config.setAllowCoins(QStringLiteral("-1|-1|-1"));
-        config.setValueCoins(QStringLiteral("0.5|1|2"));
-        QFile profile(dir.filePath(QStringLiteral("profile.xml")));
-        ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-        profile.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><Active>True</Active></MervaneConfiguration>");
-        profile.close();
+        const auto config = desktop.settings();
+        config->setPaymentDevice(1); // the acceptors
+        config->setAllowCoinAcceptor(true);
+        config->setCoinCom(dir.filePath(QStringLiteral("coin")));
+        config->setAllowCoins(QStringLiteral("-1|-1|-1"));
+        config->setValueCoins(QStringLiteral("0.5|1|2"));
+        ASSERT_TRUE(QFile::exists(desktop.writeProfile()));
         desktop.environment.insert(QStringLiteral("QUAYLO_JOURNAL"), journalPath);
         desktop.environment.insert(QStringLiteral("QUAYLO_RECONNECT_MS"), QStringLiteral("100"));
         kiosk.setProcessEnvironment(desktop.environment);

@@ -152,24 +152,15 @@ TEST_F(AcceptorOnLine, StartSequencesPutTheExactBytesOnTheWire)
                                              bytes({40, 1, 1, 153, 0, 61}), bytes({40, 0, 1, 249, 222}), bytes({40, 0, 1, 159, 56})}},
     };
     for (const Case &c : cases) {
-        TCCTalkAcceptor fresh;
-        wire.clear();
-        device = std::make_unique<SimulatedDevice>(c.kind, SimulatedDevice::Options{true, 1, 20});
-        line = std::make_unique<SimulatedLine>(*device, SimulatedLine::Options{});
-        line->OnReceived = [this](const TCCTalkMessage &frame) { wire.push_back(frame.bytes()); };
-        fresh.setAcceptorType(c.kind == SimulatedDevice::Kind::Coin ? atCoinAcceptor : atBillAcceptor);
-        fresh.setPort(line->devicePath());
-        fresh.setEnabledCanals(QStringLiteral("-1|-1|-1|0|-1"));
-        fresh.setTestmode(c.testmode);
-        int started = 0;
-        fresh.OnStart = [&](TCCTalkAcceptor &) { ++started; };
-        fresh.Loaded();
-        fresh.setActive(true);
+        open({c.kind});
+        acceptor.setTestmode(c.testmode);
+        acceptor.setActive(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return wire.size() >= c.expected.size(); }, 3000));
         EXPECT_EQ(std::vector<QByteArray>(wire.begin(), wire.begin() + static_cast<long>(c.expected.size())), c.expected);
-        EXPECT_EQ(started, 1);
+        EXPECT_EQ(starts, 1);
         EXPECT_EQ(device->masks()[0], c.testmode ? 255 : 0x17);
         EXPECT_EQ(device->masterEnabled(), true);
+        acceptor.setActive(false);
     }
 }
 

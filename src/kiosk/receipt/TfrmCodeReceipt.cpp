@@ -62,6 +62,8 @@ void TfrmCodeReceipt::SelectPrinter(QPrinter &printer, const QString &name)
 {
     if (!name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name))
         printer.setPrinterName(name);
+    // The whole sheet is the receipt's: its margins are drawn as offsets.
+    printer.setFullPage(true);
 }
 
 bool TfrmCodeReceipt::PrintCodeReceipt(const QString &code, Currency value)
@@ -78,7 +80,6 @@ bool TfrmCodeReceipt::PrintSampleReceipt(const Settings &settings, bool preview,
         return print(settings, content);
     QPrinter printer(QPrinter::HighResolution);
     SelectPrinter(printer, settings.printer);
-    printer.setFullPage(true);
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&content](QPrinter *target) { paintCodeReceipt(*target, content); });
@@ -91,7 +92,6 @@ bool TfrmCodeReceipt::print(const Settings &settings, const CodeReceiptContent &
     // A printer of our own for each receipt: the system's current printer stays as it was.
     QPrinter printer(QPrinter::HighResolution);
     SelectPrinter(printer, settings.printer);
-    printer.setFullPage(true);
     printer.setDocName(QStringLiteral("Prepaid-Code"));
     return paintCodeReceipt(printer, content);
 }

@@ -45,7 +45,8 @@ public:
                                QChar decimalSeparator) const;
     // The kiosk's receipt settings from the local configuration.
     Settings StoredSettings() const;
-    // Points the printer at the named printer when it is installed; keeps the current one else.
+    // Points the printer at the named printer when it is installed, else keeps the current one;
+    // and prints on the whole sheet.
     static void SelectPrinter(QPrinter &printer, const QString &name);
 
     static constexpr const char *SampleCode = "AB12CD34EF";
