@@ -210,7 +210,7 @@ TEST(JournalTool, PrintsTheEntriesAndTheTotalsForTheCashBox)
     ASSERT_TRUE(tool.waitForFinished(10000));
     EXPECT_EQ(tool.exitCode(), 0);
     const QByteArray out = tool.readAllStandardOutput();
-    EXPECT_TRUE(out.contains("accepted 2.50, taken by the server 2.00, credit held 0.50; 1 codes worth 2.00")) << out.toStdString();
+    EXPECT_TRUE(out.contains("accepted 2.50, taken by the server 2.00, credit held 0.50; 1 code worth 2.00")) << out.toStdString();
     EXPECT_TRUE(out.contains("code K3Y"));
     EXPECT_TRUE(out.contains("channel 4"));
 

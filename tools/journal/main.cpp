@@ -67,9 +67,9 @@ int main(int argc, char **argv)
                         entry.eventCounter < 0 ? "" : qPrintable(QStringLiteral(" event %1").arg(entry.eventCounter)));
         }
         const MoneyJournal::Totals totals = journal.totals();
-        std::printf("accepted %s, taken by the server %s, credit held %s; %d codes worth %s\n",
+        std::printf("accepted %s, taken by the server %s, credit held %s; %d code%s worth %s\n",
                     qPrintable(totals.accepted.toString()), qPrintable(totals.takenByServer.toString()),
-                    qPrintable(totals.credit.toString()), totals.codes, qPrintable(totals.codeValue.toString()));
+                    qPrintable(totals.credit.toString()), totals.codes, totals.codes == 1 ? "" : "s", qPrintable(totals.codeValue.toString()));
     } catch (const std::exception &error) {
         tools::usageError(QString::fromLocal8Bit(error.what()));
     }
