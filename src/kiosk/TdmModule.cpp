@@ -225,10 +225,8 @@ bool TdmModule::BillAcceptorWanted() const
 
 void TdmModule::SwitchAcceptors()
 {
-    if (const bool wanted = CoinAcceptorWanted(); CoinAcceptor.Active() != wanted)
-        CoinAcceptor.setActive(wanted);
-    if (const bool wanted = BillAcceptorWanted(); BillAcceptor.Active() != wanted)
-        BillAcceptor.setActive(wanted);
+    CoinAcceptor.setActive(CoinAcceptorWanted());
+    BillAcceptor.setActive(BillAcceptorWanted());
 }
 
 QString TdmModule::acceptorSource(const TCCTalkAcceptor &acceptor) const

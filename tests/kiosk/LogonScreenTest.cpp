@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -193,4 +194,27 @@ TEST_F(LogonScreenTest, ItsScreenSaverRunsOnlyWhileItIsShownAndWakesOnInput)
     screen->hide();
     EXPECT_FALSE(screen->ScreenSaver().Enabled());
     EXPECT_EQ(bus.codes.back(), bus::LogonScreenHidden);
+}
+
+TEST_F(LogonScreenTest, ALocalSkinColoursTheStateTextsAndTheFlags)
+{
+    QTemporaryDir skin;
+    const QString picture = QDir(skin.path()).filePath(QStringLiteral("middle.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture));
+    const QColor red(255, 0, 0);
+    module.LocalConfig.setFontColor2(0x0000FF); // stored as 0x00BBGGRR
+
+    module.LocalConfig.setBackground2(QDir(skin.path()).filePath(QStringLiteral("missing.png")));
+    TfrmLog unskinned(module, texts);
+    unskinned.ensurePolished();
+    EXPECT_NE(unskinned.ui().lbDisconnectedClient->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(unskinned.flagButtons()[0]->palette().color(QPalette::ButtonText), red);
+
+    module.LocalConfig.setBackground2(picture);
+    TfrmLog skinned(module, texts);
+    skinned.ui().lbDisconnectedClient->ensurePolished();
+    EXPECT_EQ(skinned.ui().lbDisconnectedClient->palette().color(QPalette::WindowText), red);
+    EXPECT_EQ(skinned.flagButtons()[0]->palette().color(QPalette::ButtonText), red);
 }

@@ -95,27 +95,24 @@ void TfrmLog::applyLocalSkin()
             return {};
         return QStringLiteral("border-image: url(\"%1\");").arg(path);
     };
-    const auto colour = [](int bgr) {
-        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF).name();
-    };
+    // Colours are stored as Windows COLORREF values: 0x00BBGGRR.
+    const auto colour = [](int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
     const TvnLocalConfig &config = m_module.LocalConfig;
     QString css;
     if (const QString b = background(config.Background1()); !b.isEmpty())
         css += QStringLiteral("#pnlLogsTop { %1 }").arg(b);
-    if (const QString b = background(config.Background2()); !b.isEmpty())
+    if (const QString b = background(config.Background2()); !b.isEmpty()) {
+        m_flagColour = colour(config.FontColor2());
         css += QStringLiteral("#pnlLogsMiddle, #tabBillableSession, #tabDisconnectedClient, #tabDeactivatedClient, "
-                              "#tabDisabledUSB { %1 }").arg(b);
+                              "#tabDisabledUSB { %1 } "
+                              "#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB "
+                              "{ color: %2; }").arg(b, m_flagColour.name());
+    }
     if (const QString b = background(config.Background3()); !b.isEmpty())
-        css += QStringLiteral("#lbPaymentDeviceCredit { %1 color: %2; }").arg(b, colour(config.FontColor3()));
+        css += QStringLiteral("#lbPaymentDeviceCredit { %1 color: %2; }").arg(b, colour(config.FontColor3()).name());
     if (const QString b = background(config.Background4()); !b.isEmpty())
         css += QStringLiteral("#pnlPaymentDeviceCredit { %1 } #lbPaymentDeviceCreditInfo { color: %2; }")
-                   .arg(b, colour(config.FontColor4()));
-    if (!config.Background2().isEmpty() && QFile::exists(config.Background2())) {
-        css += QStringLiteral("#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB "
-                              "{ color: %1; }").arg(colour(config.FontColor2()));
-        const int bgr = config.FontColor2();
-        m_flagColour = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    }
+                   .arg(b, colour(config.FontColor4()).name());
     if (!css.isEmpty())
         setStyleSheet(styleSheet() + css);
     const QString logo = config.CompanyLogo();
