@@ -65,6 +65,10 @@ TEXTS = {
     (3, 25): ("Create code", "Code Erstellen", "Créer le code", "Crear código"),
     (3, 26): ("Code:", "Code:", "Code :", "Código:"),
     (3, 27): ("Value:", "Wert:", "Valeur :", "Valor:"),
+    (3, 28): ("This terminal takes no money at the moment~n~please ask the staff",
+              "Dieser Terminal nimmt im Moment kein Geld an~n~, wenden Sie sich bitte an Ihrem Service Personal",
+              "Ce poste n'accepte pas d'argent pour le moment~n~veuillez vous adresser au personnel",
+              "Este terminal no acepta dinero en este momento~n~por favor, diríjase al personal"),
     # 4: message box
     (4, 1): ("Cancel", "Abbrechen", "Annuler", "Cancelar"),
     (4, 2): ("Yes", "Ja", "Oui", "Sí"),

@@ -54,6 +54,7 @@ enum Code : std::uint32_t {
     LanguageChanged = 48,
     BlockCtrlAltDel = 50,
     AllowCtrlAltDel = 51,
+    MoneyIntakeChanged = 52, // the coin machine stopped or resumed taking money (its journal)
 };
 } // namespace bus
 

@@ -25,8 +25,10 @@ Currency deviceAmountOffer(Currency credit, Currency step, const PaymentDeviceSe
     return std::max(raised - credit, Currency());
 }
 
-int paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings)
+int paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings, bool takesMoney)
 {
+    if (!takesMoney)
+        return 28;
     if (acceptorsAllowed)
         return 22;
     if (settings.paymentDevice == 0 && settings.allowAddCredit)

@@ -33,7 +33,8 @@ struct PaymentDeviceSettings
 // when it may add credit, more than its maximum.
 Currency deviceAmountOffer(Currency credit, Currency step, const PaymentDeviceSettings &settings);
 
-// Language key (section 3) of the code panel's information text.
-int paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings);
+// Language key (section 3) of the code panel's information text; while the terminal takes no
+// money (its money journal cannot be written) the text says so.
+int paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings, bool takesMoney = true);
 
 } // namespace quaylo

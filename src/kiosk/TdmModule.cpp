@@ -57,6 +57,9 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
         acceptor->OnEventCounter = [this](TCCTalkAcceptor &sender, int counter) {
             swallowExceptions([&] { CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter); });
         };
+        acceptor->OnEventsLost = [this](TCCTalkAcceptor &sender, int count) {
+            swallowExceptions([&] { CoinMachine.RecordLostEvents(acceptorSource(sender), count, sender.EventCounter()); });
+        };
     }
 
     Timer.setInterval(kDeferMs);
@@ -199,6 +202,7 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
     case bus::SessionStarted:
     case bus::ServerConnected:
     case bus::ServerDisconnected:
+    case bus::MoneyIntakeChanged:
         SwitchAcceptors();
         break;
     default:
@@ -209,7 +213,7 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
 bool TdmModule::acceptorWanted(bool allowedBySettings) const
 {
     const TSessionType session = RemoteClient.SessionType();
-    return RemoteClient.Registered() && RemoteClient.Online() && allowedBySettings
+    return RemoteClient.Registered() && RemoteClient.Online() && allowedBySettings && CoinMachine.TakesMoney()
         && (session == stNone || isPrepaidSession(session));
 }
 

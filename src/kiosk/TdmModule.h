@@ -59,7 +59,7 @@ public:
     void UseDefaultLanguage();
 
     // Whether the acceptors should run now: registered, connected, allowed by the local settings,
-    // and no session or a prepaid one.
+    // the money journal writable, and no session or a prepaid one.
     bool CoinAcceptorWanted() const;
     bool BillAcceptorWanted() const;
     // Switches each acceptor on or off as wanted; an acceptor already in that state is left alone.

@@ -24,7 +24,8 @@ CREATE TABLE IF NOT EXISTS entries(
   source TEXT NOT NULL,
   channel INTEGER NOT NULL,
   code TEXT NOT NULL,
-  event_counter INTEGER NOT NULL DEFAULT -1);
+  event_counter INTEGER NOT NULL DEFAULT -1,
+  events INTEGER NOT NULL DEFAULT 0);
 )sql";
 
 } // namespace
@@ -47,9 +48,10 @@ MoneyJournal::MoneyJournal(const QString &path)
         m_db = nullptr;
         throw std::runtime_error("the money journal " + path.toStdString() + " cannot be used: " + reason);
     }
-    // Journals from before entries carried an acceptor's event counter; a journal that has the
-    // column refuses this, which is fine.
+    // Journals from before entries carried an acceptor's event counter or a count of lost events;
+    // a journal that has the column refuses this, which is fine.
     sqlite3_exec(m_db, "ALTER TABLE entries ADD COLUMN event_counter INTEGER NOT NULL DEFAULT -1", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "ALTER TABLE entries ADD COLUMN events INTEGER NOT NULL DEFAULT 0", nullptr, nullptr, nullptr);
 }
 
 MoneyJournal::~MoneyJournal()
@@ -59,9 +61,10 @@ MoneyJournal::~MoneyJournal()
 
 bool MoneyJournal::record(Entry entry)
 {
-    entry.time = QDateTime::currentDateTimeUtc();
-    platform::SqliteStatement insert(m_db, "INSERT INTO entries(time, kind, amount, credit_after, source, channel, code, event_counter) "
-                                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    if (!entry.time.isValid())
+        entry.time = QDateTime::currentDateTimeUtc();
+    platform::SqliteStatement insert(m_db, "INSERT INTO entries(time, kind, amount, credit_after, source, channel, code, event_counter, events) "
+                                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     insert.bind(1, entry.time.toString(Qt::ISODateWithMs).toStdString());
     insert.bind(2, static_cast<qint64>(entry.kind));
     insert.bind(3, entry.amount.raw());
@@ -70,7 +73,13 @@ bool MoneyJournal::record(Entry entry)
     insert.bind(6, entry.channel);
     insert.bind(7, entry.code.toStdString());
     insert.bind(8, entry.eventCounter);
+    insert.bind(9, entry.events);
     return insert.step() == SQLITE_DONE;
+}
+
+QString MoneyJournal::lastError() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
 std::optional<Currency> MoneyJournal::lastCredit() const
@@ -94,16 +103,21 @@ std::optional<int> MoneyJournal::lastEventCounter(const QString &source) const
 MoneyJournal::Totals MoneyJournal::totals() const
 {
     Totals totals;
-    platform::SqliteStatement sums(m_db, "SELECT kind, SUM(amount), COUNT(*) FROM entries GROUP BY kind");
+    platform::SqliteStatement sums(m_db, "SELECT kind, source, SUM(amount), COUNT(*), SUM(events) FROM entries GROUP BY kind, source");
     while (sums.step() == SQLITE_ROW) {
-        const Currency sum = Currency::fromRaw(sums.integer(1));
+        const std::string source = sums.text(1);
+        const Currency sum = Currency::fromRaw(sums.integer(2));
         switch (static_cast<Kind>(sums.integer(0))) {
-        case Kind::Accepted: totals.accepted = sum; break;
-        case Kind::TakenByServer: totals.takenByServer = -sum; break;
-        case Kind::CodeReceived:
-            totals.codeValue = sum;
-            totals.codes = static_cast<int>(sums.integer(2));
+        case Kind::Accepted:
+            (source == "coin" ? totals.coins : source == "note" ? totals.notes : totals.virtualDevice) += sum;
             break;
+        case Kind::TakenByServer: totals.takenByServer -= sum; break;
+        case Kind::CodeReceived:
+            totals.codeValue += sum;
+            totals.codes += static_cast<int>(sums.integer(3));
+            break;
+        case Kind::Discrepancy: totals.discrepancy += sum; break;
+        case Kind::EventsLost: totals.eventsLost += static_cast<int>(sums.integer(4)); break;
         case Kind::Adjusted:
         case Kind::DeviceCounter:
             break;
@@ -116,7 +130,8 @@ MoneyJournal::Totals MoneyJournal::totals() const
 std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
 {
     std::vector<Entry> list;
-    platform::SqliteStatement all(m_db, "SELECT id, time, kind, amount, credit_after, source, channel, code, event_counter FROM entries ORDER BY id");
+    platform::SqliteStatement all(m_db, "SELECT id, time, kind, amount, credit_after, source, channel, code, event_counter, events "
+                                        "FROM entries ORDER BY id");
     while (all.step() == SQLITE_ROW) {
         Entry entry;
         entry.id = all.integer(0);
@@ -128,6 +143,7 @@ std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
         entry.channel = static_cast<int>(all.integer(6));
         entry.code = QString::fromStdString(all.text(7));
         entry.eventCounter = static_cast<int>(all.integer(8));
+        entry.events = static_cast<int>(all.integer(9));
         list.push_back(entry);
     }
     return list;

@@ -25,6 +25,10 @@ public:
         CodeReceived = 3,  // a prepaid code arrived (its value; the credit does not change)
         Adjusted = 4,      // any other change of the credit
         DeviceCounter = 5, // an acceptor's event counter moved without money (the credit does not change)
+        EventsLost = 6,    // an acceptor's events were overwritten unread: money may be in the cash box
+                           // that no credit shows (the credit does not change)
+        Discrepancy = 7,   // the server said it took more than the credit held: the excess (the
+                           // credit does not change)
     };
 
     struct Entry
@@ -38,15 +42,24 @@ public:
         int channel = 0;      // acceptor channel, 0 when none
         QString code;         // CodeReceived only
         int eventCounter = -1; // the acceptor's event counter of this money, -1 when none
+        int events = 0;        // EventsLost only: how many
     };
 
+    // The journal summed up for reconciling the cash box: what the acceptors took is real money,
+    // the on-screen virtual device's steps are not.
     struct Totals
     {
-        Currency accepted;
+        Currency coins;         // accepted by the coin acceptor
+        Currency notes;         // accepted by the note validator
+        Currency virtualDevice; // steps of the on-screen virtual device (no cash)
         Currency takenByServer;
+        Currency discrepancy;   // what the server claimed beyond the credit held
         Currency credit;
         int codes = 0;
         Currency codeValue;
+        int eventsLost = 0;     // acceptor events overwritten unread: the cash box may hold more
+
+        Currency cashBox() const { return coins + notes; }
     };
 
     // Opens the journal file, creating it and its folder when missing. Throws std::runtime_error
@@ -56,8 +69,10 @@ public:
     MoneyJournal(const MoneyJournal &) = delete;
     MoneyJournal &operator=(const MoneyJournal &) = delete;
 
-    // Writes an entry durably; returns only once it is on disk. The id and time are set here.
+    // Writes an entry durably; returns only once it is on disk, false when it could not be
+    // written (lastError says why). The id is set here, and the time unless the entry has one.
     bool record(Entry entry);
+    QString lastError() const;
     // The credit after the last entry; nothing for an empty journal.
     std::optional<Currency> lastCredit() const;
     // The event counter stored with the last money from that source (an acceptor can resume its

@@ -4,9 +4,11 @@
 #include "core/Currency.h"
 #include "payment/CCTalkReceiveQueue.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,18 +23,25 @@ enum TAcceptorError { aeComPort, aeDevice, aeReadCredit };
 
 // Drives one ccTalk coin acceptor or bank-note validator on a serial port: enables the configured
 // channels, polls the device's event buffer at the interval the device asks for, and reports
-// every newly accepted coin or note. Every fault closes down and starts over after RestartInterval.
+// every newly accepted coin or note. An unanswered poll is sent again a few times before the
+// device counts as gone; every fault inhibits the device, closes down and starts over after
+// RestartInterval. A device that reset itself (and so inhibits every coin) is enabled again.
 class TCCTalkAcceptor : public Component
 {
 public:
     using TAcceptorCreditEvent = std::function<void(TCCTalkAcceptor &sender, Currency amount)>;
     using TAcceptorCanalEvent = std::function<void(TCCTalkAcceptor &sender, int canal)>;
+    using TAcceptorCountEvent = std::function<void(TCCTalkAcceptor &sender, int count)>;
     using TAcceptorErrorEvent = std::function<void(TCCTalkAcceptor &sender, TAcceptorError error)>;
     using TNotifyEvent = std::function<void(TCCTalkAcceptor &sender)>;
 
     static constexpr int DefaultRestartInterval = 8000;
     static constexpr int DefaultReplyTimeout = 5000;
     static constexpr int DefaultPollInterval = 200;
+    // A device answers a poll within milliseconds; a poll left unanswered this long is sent again.
+    static constexpr int DefaultPollReplyTimeout = 150;
+    static constexpr int DefaultPollRetries = 3;
+    static constexpr int DefaultInhibitCheckInterval = 5000;
 
     explicit TCCTalkAcceptor(QObject *owner = nullptr);
     ~TCCTalkAcceptor() override;
@@ -55,9 +64,21 @@ public:
 
     int RestartInterval() const { return m_restartTimer.interval(); }
     void setRestartInterval(int ms) { m_restartTimer.setInterval(ms); }
-    int ReplyTimeout() const { return m_replyTimer.interval(); }
-    void setReplyTimeout(int ms) { m_replyTimer.setInterval(ms); }
-    int PollInterval() const { return m_pollTimer.interval(); }
+    // How long a set-up command may go unanswered before the device counts as failed.
+    int ReplyTimeout() const { return m_replyTimeout; }
+    void setReplyTimeout(int ms) { m_replyTimeout = ms; }
+    // How long a poll (or a status request) may go unanswered before it is sent again, and how
+    // many times it is sent again before the device counts as gone.
+    int PollReplyTimeout() const { return m_pollReplyTimeout; }
+    void setPollReplyTimeout(int ms) { m_pollReplyTimeout = ms; }
+    int PollRetries() const { return m_pollRetries; }
+    void setPollRetries(int retries) { m_pollRetries = std::max(0, retries); }
+    // How often the device's inhibit status is read back while polling, to notice a reset that
+    // its event counter cannot show (say two resets in a row). 0: never.
+    int InhibitCheckInterval() const { return m_inhibitCheckInterval; }
+    void setInhibitCheckInterval(int ms) { m_inhibitCheckInterval = ms; }
+    // Time from the start of one poll to the start of the next, as the device asked for.
+    int PollInterval() const { return m_pollInterval; }
     bool Running() const { return m_running; }
 
     // The device's event counter up to which its events have been handled; -1 when unknown, and
@@ -72,6 +93,10 @@ public:
     // The events up to this counter are handled (after the credit events they brought): an owner
     // that keeps it can resume there after a crash, even when no money came with it.
     TAcceptorCanalEvent OnEventCounter;
+    // The counter moved further than the device buffers: this many events (coins or notes the
+    // device may have taken) were overwritten before anyone read them. Raised before the credits
+    // of the events still in the buffer, followed by OnError(aeReadCredit).
+    TAcceptorCountEvent OnEventsLost;
     TAcceptorErrorEvent OnError;
     TNotifyEvent OnStart;
     TNotifyEvent OnStop;
@@ -88,23 +113,38 @@ public:
     static std::optional<int> PollIntervalFromPriority(const TCCTalkData &reply, int currentInterval);
 
 private:
-    enum class Step { None, Inhibit, MasterInhibit, OperatingMode, PollingPriority, ReadEvents, Disable };
+    enum class Step {
+        None, Inhibit, MasterInhibit, OperatingMode, PollingPriority, ReadEvents, InhibitStatus,
+        MasterInhibitStatus, Disable
+    };
 
     void StartSequence();
     void ClosePort();
+    // The port reported an error: it is closed and the driver starts over on its interval.
+    void PortFault();
     void Stop();
     void Fail(TAcceptorError error);
+    // A fault while the device may be enabled: it is told to take nothing until the restart.
+    void StopAndInhibit();
     void Send(Step step, std::uint8_t header, TCCTalkData data = {});
     void SendInhibit();
     void SendReadEvents();
     void SendDisable();
     void ReadPort();
     void HandleMessage(const TCCTalkMessage &message);
+    void HandleRefusal(const TCCTalkMessage &message);
     void StartPolling();
     void ProcessEvents(const TCCTalkData &data);
+    // Events handled oldest first; false when one of them shows that the device reset itself.
+    bool HandleEvent(std::uint8_t resultA, std::uint8_t resultB);
     void CreditCanal(int canal);
+    void CheckInhibitStatus(const TCCTalkData &reply);
+    void StatusUnknown();
+    void Rearm(const char *reason);
     void ContinuePolling();
     void ReplyTimerExpired();
+    std::array<std::uint8_t, 2> WantedMasks() const;
+    QString DeviceName() const;
 
     bool m_testmode = false;
     TvnAcceptorType m_type = atCoinAcceptor;
@@ -112,6 +152,11 @@ private:
     bool m_active = false;
     QString m_enabledCanals;
     QString m_amountCanals;
+    int m_replyTimeout = DefaultReplyTimeout;
+    int m_pollReplyTimeout = DefaultPollReplyTimeout;
+    int m_pollRetries = DefaultPollRetries;
+    int m_inhibitCheckInterval = DefaultInhibitCheckInterval;
+    int m_pollInterval = DefaultPollInterval;
 
     std::unique_ptr<QSerialPort> m_port;
     bool m_running = false;
@@ -119,6 +164,15 @@ private:
     bool m_rearming = false;
     Step m_lastStep = Step::None;
     int m_lastCounter = -1;
+    int m_retriesLeft = 0;
+    // An inhibited coin of unknown type: the inhibit status is read back at the next poll.
+    bool m_checkSoon = false;
+    bool m_checkingRefusal = false; // the status request under way is for such a coin
+    // Devices that do not answer the status requests are not asked again until the next start.
+    bool m_statusAnswered = true;
+    int m_unansweredChecks = 0;
+    QElapsedTimer m_sincePoll;
+    QElapsedTimer m_sinceCheck;
     CCTalkReceiveQueue m_queue;
     QTimer m_restartTimer;
     QTimer m_pollTimer;

@@ -42,10 +42,23 @@ inline constexpr std::uint8_t HeaderNak = 5;
 inline constexpr std::uint8_t HeaderSimplePoll = 254;
 inline constexpr std::uint8_t HeaderRequestPollingPriority = 249;
 inline constexpr std::uint8_t HeaderModifyInhibitStatus = 231;
+inline constexpr std::uint8_t HeaderRequestInhibitStatus = 230;
 inline constexpr std::uint8_t HeaderReadBufferedCredit = 229;
 inline constexpr std::uint8_t HeaderModifyMasterInhibit = 228;
+inline constexpr std::uint8_t HeaderRequestMasterInhibitStatus = 227;
 inline constexpr std::uint8_t HeaderReadBufferedBillEvents = 159;
 inline constexpr std::uint8_t HeaderModifyBillOperatingMode = 153;
+
+// Event codes (result A 0, result B the code) that say the device refused money because it was
+// inhibited: after a reset nobody asked for, that is every coin or note.
+inline constexpr std::uint8_t CoinInhibited = 2;
+inline constexpr std::uint8_t CoinInhibitedFirstType = 128; // 128 + n - 1: coin type n inhibited
+inline constexpr std::uint8_t CoinInhibitedLastType = 159;
+inline constexpr std::uint8_t BillMasterInhibited = 0;
+inline constexpr std::uint8_t BillInhibited = 4;
+
+// A device buffers this many events; more between two polls are lost.
+inline constexpr int EventBufferSize = 5;
 
 // Frames are at most 255 data bytes plus the five framing bytes.
 inline constexpr int MaxFrameSize = 255 + 5;

@@ -128,7 +128,7 @@ TEST_F(MoneyCrash, TheJournalHoldsEveryCentThroughKillsAtRandomPointsOfASale)
         ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= pollsBefore + 2; }, 20000)) << "the kiosk never polled";
 
         const QJsonObject totals = journalTotals();
-        const Currency accepted = amountOf(totals.value(QStringLiteral("accepted")));
+        const Currency accepted = amountOf(totals.value(QStringLiteral("cashBox")));
         const Currency taken = amountOf(totals.value(QStringLiteral("takenByServer")));
         EXPECT_EQ(accepted.toString(), deviceAccepted.toString()) << "coins in the cash box and in the journal differ";
         EXPECT_EQ(amountOf(totals.value(QStringLiteral("credit"))).toString(), (accepted - taken).toString());

@@ -201,8 +201,13 @@ TEST(JournalTool, PrintsTheEntriesAndTheTotalsForTheCashBox)
         using Kind = quaylo::MoneyJournal::Kind;
         const auto money = [](std::int64_t raw) { return quaylo::Currency::fromRaw(raw); };
         journal.record({0, {}, Kind::Accepted, money(20000), money(20000), QStringLiteral("coin"), 4});
-        journal.record({0, {}, Kind::TakenByServer, money(-20000), money(0), QStringLiteral("server")});
-        journal.record({0, {}, Kind::CodeReceived, money(20000), money(0), QStringLiteral("server"), 0, QStringLiteral("K3Y")});
+        journal.record({0, {}, Kind::Accepted, money(50000), money(70000), QStringLiteral("note"), 1});
+        journal.record({0, {}, Kind::Accepted, money(10000), money(80000), QStringLiteral("virtual")});
+        journal.record({0, {}, Kind::Accepted, money(-5000), money(75000), QStringLiteral("virtual")});
+        journal.record({0, {}, Kind::TakenByServer, money(-75000), money(0), QStringLiteral("server")});
+        journal.record({0, {}, Kind::Discrepancy, money(5000), money(0), QStringLiteral("server")});
+        journal.record({0, {}, Kind::CodeReceived, money(80000), money(0), QStringLiteral("server"), 0, QStringLiteral("K3Y")});
+        journal.record({0, {}, Kind::EventsLost, {}, money(0), QStringLiteral("coin"), 0, {}, 9, 1});
         journal.record({0, {}, Kind::Accepted, money(5000), money(5000), QStringLiteral("coin"), 2});
     }
     QProcess tool;
@@ -210,7 +215,11 @@ TEST(JournalTool, PrintsTheEntriesAndTheTotalsForTheCashBox)
     ASSERT_TRUE(tool.waitForFinished(10000));
     EXPECT_EQ(tool.exitCode(), 0);
     const QByteArray out = tool.readAllStandardOutput();
-    EXPECT_TRUE(out.contains("accepted 2.50, taken by the server 2.00, credit held 0.50; 1 code worth 2.00")) << out.toStdString();
+    // The virtual device's steps are no cash; what the staff must look into comes last.
+    EXPECT_TRUE(out.contains("cash box 7.50 (coins 2.50, notes 5.00), virtual device 0.50, taken by the server 7.50, "
+                             "credit held 0.50; 1 code worth 8.00; the server claimed 0.50 more than the credit held; "
+                             "1 acceptor event lost (the cash box may hold more)"))
+        << out.toStdString();
     EXPECT_TRUE(out.contains("code K3Y"));
     EXPECT_TRUE(out.contains("channel 4"));
 

@@ -63,4 +63,6 @@ TEST(LogonRules, TheInformationTextFitsThePaymentDevice)
     EXPECT_EQ(paymentInfoKey(false, {0, true}), 23);
     EXPECT_EQ(paymentInfoKey(false, {0, false}), 24);
     EXPECT_EQ(paymentInfoKey(false, {1, true}), 24);
+    for (const bool acceptors : {false, true})
+        EXPECT_EQ(paymentInfoKey(acceptors, {0, true}, false), 28); // the journal cannot be written
 }

@@ -5,6 +5,7 @@
 #include "CCTalkFuzzTarget.h"
 #include "SimulatedLine.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <random>
@@ -42,10 +43,16 @@ protected:
         amounts.clear();
         errors.clear();
         counters.clear();
+        lost.clear();
+        mute = false;
         starts = stops = 0;
         device = std::make_unique<SimulatedDevice>(setup.kind, setup.device);
         line = std::make_unique<SimulatedLine>(*device, setup.line);
-        line->OnReceived = [this](const TCCTalkMessage &frame) { wire.push_back(frame.bytes()); };
+        line->OnReceived = [this](const TCCTalkMessage &frame) {
+            wire.push_back(frame.bytes());
+            if (mute) // the device hears and obeys, but its answers never arrive
+                line->dropNextReply();
+        };
         acceptor.setAcceptorType(setup.kind == SimulatedDevice::Kind::Coin ? atCoinAcceptor : atBillAcceptor);
         acceptor.setPort(line->devicePath());
         acceptor.setEnabledCanals(QStringLiteral("-1|-1|-1|0|-1"));
@@ -58,6 +65,8 @@ protected:
         acceptor.OnStart = [this](TCCTalkAcceptor &) { ++starts; };
         acceptor.OnStop = [this](TCCTalkAcceptor &) { ++stops; };
         acceptor.OnEventCounter = [this](TCCTalkAcceptor &, int counter) { counters.push_back(counter); };
+        acceptor.OnEventsLost = [this](TCCTalkAcceptor &, int count) { lost.push_back(count); };
+        acceptor.setInhibitCheckInterval(0); // only where a test asks for it
         acceptor.Loaded();
     }
 
@@ -68,13 +77,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return polls() >= 1; }, 3000));
     }
 
-    std::size_t polls() const
+    std::size_t polls() const { return sent(acceptor.AcceptorType() == atCoinAcceptor ? 229 : 159); }
+
+    std::size_t sent(int header) const
     {
-        const int header = acceptor.AcceptorType() == atCoinAcceptor ? 229 : 159;
         return static_cast<std::size_t>(std::count_if(wire.begin(), wire.end(), [header](const QByteArray &f) {
             return static_cast<std::uint8_t>(f[3]) == header;
         }));
     }
+
+    // The device has every channel the driver enables, and no master inhibit.
+    bool deviceArmed() const { return device->masks()[0] == 0x17 && device->masterEnabled(); }
 
     // Waits for `count` more polls, so that whatever the device holds has been read.
     void waitPolls(std::size_t count = 2)
@@ -91,6 +104,8 @@ protected:
     std::vector<Currency> amounts;
     std::vector<TAcceptorError> errors;
     std::vector<int> counters;
+    std::vector<int> lost;
+    bool mute = false;
     int starts = 0;
     int stops = 0;
 };
@@ -245,20 +260,137 @@ TEST_F(AcceptorOnLine, ResumesFromAKnownCounter)
     EXPECT_EQ(canals, (std::vector<int>{2, 3}));
 }
 
-TEST_F(AcceptorOnLine, NoReplyStopsWithDeviceErrorAndStartsOver)
+TEST_F(AcceptorOnLine, AnUnansweredPollIsAskedAgainWithoutStopping)
 {
     open();
     startPolling();
+    const std::size_t before = wire.size();
     line->dropNextReply();
+    device->insert(2);
+    waitPolls(3);
+    EXPECT_EQ(canals, std::vector<int>{2});
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(starts, 1);
+    // Nothing but polls on the line: the device was never set up again.
+    EXPECT_EQ(sent(231), 1U);
+    EXPECT_GE(wire.size() - before, 3U);
+}
+
+TEST_F(AcceptorOnLine, ADeviceThatStopsAnsweringIsInhibitedAndStartedAgain)
+{
+    open();
+    acceptor.setPollRetries(2);
+    startPolling();
+    mute = true;
+    const std::size_t pollsBefore = polls();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.empty(); }, 3000));
     EXPECT_EQ(errors, std::vector<TAcceptorError>{aeDevice});
+    EXPECT_EQ(polls() - pollsBefore, 3U); // the poll and its two retries
     EXPECT_EQ(stops, 1);
-    EXPECT_FALSE(acceptor.Running());
+    // Nobody can poll it now, so it must not take money either.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return device->masks()[0] == 0; }, 3000));
+    EXPECT_EQ(device->insert(1), SimulatedDevice::Insertion::Inhibited);
+
+    mute = false;
     ASSERT_TRUE(QTest::qWaitFor([this] { return starts == 2; }, 3000));
-    // Coins inserted while it was down are still credited after the restart.
     device->insert(2);
     waitPolls();
     EXPECT_EQ(canals, std::vector<int>{2});
+}
+
+TEST_F(AcceptorOnLine, ANakIsAFailedCommand)
+{
+    open();
+    line->nakNextReply(); // to the inhibit settings: the channels are not what the driver asked for
+    acceptor.setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.empty(); }, 3000));
+    EXPECT_EQ(errors, std::vector<TAcceptorError>{aeDevice});
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(polls(), 0U);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return starts == 1; }, 3000));
+    EXPECT_TRUE(deviceArmed());
+}
+
+TEST_F(AcceptorOnLine, ResetsTheCounterCannotShowAreNoticedAndCoinsAreCreditedAgain)
+{
+    using Kind = SimulatedDevice::Kind;
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        int coinsBefore;      // credited before the reset
+        bool answersStatus;   // the device reports its inhibit status (230)
+        int checkInterval;    // how often the driver reads it back (0: never)
+        int inhibitedEvent;   // after the reset: -1 nothing, 0 a coin or note, else this event code
+    };
+    const Case cases[] = {
+        {"reset, then a coin: the counter goes backwards", Kind::Coin, 2, true, 0, 0},
+        {"reset from counter 0, then a coin refused as inhibited", Kind::Coin, 0, true, 0, 0},
+        {"the same with a device that cannot report its inhibit status", Kind::Coin, 0, false, 0, 0},
+        {"reset, then a coin of an enabled type refused as inhibited", Kind::Coin, 0, true, 0, 128},
+        {"reset, then a note refused under the master inhibit", Kind::Note, 0, true, 0, 0},
+        {"two resets in a row and no coin: the inhibit status tells", Kind::Coin, 1, true, 200, -1},
+        {"two resets in a row and no note: the inhibit status tells", Kind::Note, 1, true, 200, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LineSetup setup{c.kind};
+        setup.device.answersInhibitStatus = c.answersStatus;
+        open(setup);
+        acceptor.setInhibitCheckInterval(c.checkInterval);
+        startPolling();
+        for (int i = 0; i < c.coinsBefore; ++i)
+            device->insert(1);
+        waitPolls();
+        if (c.inhibitedEvent < 0) {
+            device->powerCycle();
+            waitPolls();
+        }
+        // A reset and what follows it between two polls.
+        device->powerCycle();
+        if (c.inhibitedEvent == 0)
+            EXPECT_NE(device->insert(2), SimulatedDevice::Insertion::Accepted);
+        else if (c.inhibitedEvent > 0)
+            device->injectError(static_cast<std::uint8_t>(c.inhibitedEvent));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return deviceArmed(); }, 3000));
+        device->insert(3);
+        waitPolls();
+        ASSERT_FALSE(canals.empty());
+        EXPECT_EQ(canals.back(), 3);
+        EXPECT_EQ(canals.size(), static_cast<std::size_t>(c.coinsBefore + 1)) << "a refused coin was credited";
+        EXPECT_EQ(stops, 0);
+        acceptor.setActive(false);
+    }
+}
+
+TEST_F(AcceptorOnLine, MoreEventsThanTheDeviceBuffersAreReportedLost)
+{
+    open();
+    startPolling();
+    line->setUnplugged(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.empty(); }, 3000));
+    // Six coins while nobody can reach the device: it keeps five.
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(device->insert(1 + i % 3), SimulatedDevice::Insertion::Accepted);
+    line->setUnplugged(false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return canals.size() == 5; }, 5000));
+    EXPECT_EQ(lost, std::vector<int>{1});
+    EXPECT_EQ(canals, (std::vector<int>{2, 3, 1, 2, 3})); // the oldest one is gone
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), aeReadCredit), 1);
+    EXPECT_EQ(acceptor.EventCounter(), device->counter());
+}
+
+TEST_F(AcceptorOnLine, ThePollIntervalIncludesTheTimeOnTheLine)
+{
+    // Replies take as long as the interval: polling from the start of each request gives one
+    // poll per interval, not one per interval plus the exchange.
+    open({SimulatedDevice::Kind::Coin, {true, 1, 60}, {false, 60}});
+    startPolling();
+    const std::size_t before = polls();
+    QTest::qWait(1200);
+    EXPECT_GE(polls() - before, 15U) << "about 20 expected; 10 when the exchange is added to the interval";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(AcceptorOnLine, BadChecksumStopsSilentlyAndStartsOver)
@@ -328,11 +460,55 @@ TEST_F(AcceptorOnLine, ALineThatGoesAwayStopsTheDriver)
 {
     open();
     startPolling();
-    line.reset(); // a USB adapter pulled out: the device no longer answers
+    line.reset(); // a USB adapter pulled out: the line hangs up
     ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.empty(); }, 3000));
-    EXPECT_EQ(errors.front(), aeDevice);
+    EXPECT_EQ(errors.front(), aeComPort);
     EXPECT_FALSE(acceptor.Running());
     EXPECT_EQ(stops, 1);
+}
+
+namespace {
+
+// Read and write system calls this process has made so far.
+std::pair<qint64, qint64> systemCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    qint64 reads = -1;
+    qint64 writes = -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("syscr:"))
+            reads = line.mid(6).trimmed().toLongLong();
+        else if (line.startsWith("syscw:"))
+            writes = line.mid(6).trimmed().toLongLong();
+    }
+    return {reads, writes};
+}
+
+} // namespace
+
+TEST_F(AcceptorOnLine, AHungUpLineCostsNoCpuOnOrOff)
+{
+    // Pulled while polling, and pulled just as the acceptor is switched off (its last command
+    // still waiting to be written).
+    for (const bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff ? "switched off" : "polling");
+        open();
+        acceptor.setRestartInterval(100);
+        startPolling();
+        line.reset();
+        if (switchOff)
+            acceptor.setActive(false);
+        QTest::qWait(200);
+        const auto [readsBefore, writesBefore] = systemCalls();
+        ASSERT_GE(writesBefore, 0);
+        QTest::qWait(1000);
+        const auto [readsAfter, writesAfter] = systemCalls();
+        EXPECT_LT(writesAfter - writesBefore, 100) << "writes retried without a wait";
+        EXPECT_LT(readsAfter - readsBefore, 200) << "reads retried without a wait";
+        EXPECT_FALSE(acceptor.Running());
+    }
 }
 
 TEST_F(AcceptorOnLine, MissingPortIsAComPortErrorRetriedLater)

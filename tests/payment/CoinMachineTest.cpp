@@ -145,6 +145,6 @@ TEST_F(CoinMachineTest, MoneyAnAcceptorTookIsKeptInAnyState)
     EXPECT_EQ(machine.DeviceEventCounter(QStringLiteral("coin")), 9);
     EXPECT_EQ(machine.DeviceEventCounter(QStringLiteral("note")), 1);
     EXPECT_EQ(journal->totals().credit, money(80000));
-    EXPECT_EQ(journal->totals().accepted, money(80000));
+    EXPECT_EQ(journal->totals().cashBox(), money(80000));
     EXPECT_EQ(journal->lastCredit(), money(80000));
 }

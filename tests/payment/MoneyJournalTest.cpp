@@ -38,7 +38,11 @@ TEST(MoneyJournal, RemembersEveryChangeAcrossReopening)
     MoneyJournal reopened(path);
     EXPECT_EQ(reopened.lastCredit(), money(10000));
     const MoneyJournal::Totals totals = reopened.totals();
-    EXPECT_EQ(totals.accepted, money(35000));
+    // The cash box holds what the acceptors took; the virtual device's steps are no cash.
+    EXPECT_EQ(totals.coins, money(20000));
+    EXPECT_EQ(totals.notes, money(10000));
+    EXPECT_EQ(totals.cashBox(), money(30000));
+    EXPECT_EQ(totals.virtualDevice, money(5000));
     EXPECT_EQ(totals.takenByServer, money(25000));
     EXPECT_EQ(totals.credit, money(10000));
     EXPECT_EQ(totals.codes, 1);
@@ -71,7 +75,7 @@ TEST(MoneyJournal, AJournalFromBeforeEventCountersIsCarriedOn)
     EXPECT_FALSE(journal.lastEventCounter(QStringLiteral("coin")));
     ASSERT_TRUE(journal.record({0, {}, MoneyJournal::Kind::Accepted, money(5000), money(25000), QStringLiteral("coin"), 1, {}, 12}));
     EXPECT_EQ(journal.lastEventCounter(QStringLiteral("coin")), 12);
-    EXPECT_EQ(journal.totals().accepted, money(25000));
+    EXPECT_EQ(journal.totals().coins, money(25000));
 }
 
 TEST(MoneyJournal, AnUnusableFileIsRefusedLoudly)
@@ -102,7 +106,7 @@ TEST(MoneyJournal, AWriterKilledAtAnyMomentLeavesAConsistentJournal)
         // Whatever the moment, the last credit is exactly the money accepted so far.
         MoneyJournal journal(path);
         const MoneyJournal::Totals totals = journal.totals();
-        ASSERT_EQ(totals.credit, totals.accepted) << "round " << round;
+        ASSERT_EQ(totals.credit, totals.cashBox()) << "round " << round;
         const auto entries = journal.entries();
         for (std::size_t i = 0; i < entries.size(); ++i)
             ASSERT_EQ(entries[i].creditAfter, money(10000 * static_cast<std::int64_t>(i + 1)));

@@ -38,6 +38,9 @@ const char *const SimCommands::HelpText =
     "error [DEVICE] CODE      the device reports error or status CODE (result A 0, result B CODE)\n"
     "drop [DEVICE]            the next reply is not sent\n"
     "corrupt [DEVICE]         the next reply goes out with a wrong checksum\n"
+    "nak [DEVICE]             the next reply is a NAK (the device did not do it)\n"
+    "unplug [DEVICE]          the cable is out: nothing heard, nothing answered; coins still taken\n"
+    "plug [DEVICE]            the cable is back\n"
     "power-cycle [DEVICE]     power lost and back: counter 0, every channel inhibited\n"
     "counter [DEVICE] N       set the event counter (0-255)\n"
     "status [DEVICE]          masks, master inhibit, counter\n"
@@ -105,6 +108,12 @@ QJsonObject SimCommands::run(const QString &text)
     } else if (command == QLatin1String("corrupt")) {
         target->corruptNextReply();
         out.insert(QStringLiteral("event"), QStringLiteral("corruptNext"));
+    } else if (command == QLatin1String("nak")) {
+        target->nakNextReply();
+        out.insert(QStringLiteral("event"), QStringLiteral("nakNext"));
+    } else if (command == QLatin1String("unplug") || command == QLatin1String("plug")) {
+        target->setUnplugged(command == QLatin1String("unplug"));
+        out.insert(QStringLiteral("event"), target->unplugged() ? QStringLiteral("unplugged") : QStringLiteral("plugged"));
     } else if (command == QLatin1String("power-cycle")) {
         device.powerCycle();
         out.insert(QStringLiteral("event"), QStringLiteral("powerCycled"));
@@ -126,7 +135,8 @@ QJsonObject deviceStatus(SimulatedLine &line)
             {QStringLiteral("path"), line.devicePath()},
             {QStringLiteral("counter"), device.counter()},
             {QStringLiteral("masks"), QJsonArray{device.masks()[0], device.masks()[1]}},
-            {QStringLiteral("masterEnabled"), device.masterEnabled()}};
+            {QStringLiteral("masterEnabled"), device.masterEnabled()},
+            {QStringLiteral("unplugged"), line.unplugged()}};
 }
 
 } // namespace quaylo::sim

@@ -5,9 +5,9 @@
 namespace quaylo::sim {
 
 namespace {
-constexpr std::uint8_t kCoinInhibited = 2;      // coin error "Inhibited coin"
-constexpr std::uint8_t kBillMasterInhibited = 0; // bill status "Master inhibit active"
-constexpr std::uint8_t kBillInhibited = 4;      // bill status "Inhibited bill (on serial)"
+constexpr std::uint8_t kCoinInhibited = cctalk::CoinInhibited;
+constexpr std::uint8_t kBillMasterInhibited = cctalk::BillMasterInhibited;
+constexpr std::uint8_t kBillInhibited = cctalk::BillInhibited;
 constexpr std::uint8_t kCoinRejected = 1;       // coin error "Reject coin"
 constexpr std::uint8_t kBillInvalid = 2;        // bill reject "Invalid bill (due to validation fail)"
 } // namespace
@@ -44,6 +44,14 @@ std::optional<TCCTalkMessage> SimulatedDevice::handle(const TCCTalkMessage &requ
             return reply(cctalk::HeaderNak);
         m_masks = {data[0], data[1]};
         return reply(cctalk::HeaderAck);
+    case cctalk::HeaderRequestInhibitStatus:
+        if (!m_options.answersInhibitStatus)
+            return std::nullopt;
+        return reply(cctalk::HeaderAck, {m_masks[0], m_masks[1]});
+    case cctalk::HeaderRequestMasterInhibitStatus:
+        if (!m_options.answersInhibitStatus)
+            return std::nullopt;
+        return reply(cctalk::HeaderAck, {static_cast<std::uint8_t>(m_masterEnabled ? 1 : 0)});
     case cctalk::HeaderModifyMasterInhibit:
         if (data.empty())
             return reply(cctalk::HeaderNak);

@@ -22,6 +22,7 @@ public:
         bool answersPollingPriority = true;
         std::uint8_t priorityUnits = 2; // x10 ms
         std::uint8_t priorityValue = 20;
+        bool answersInhibitStatus = true; // headers 230 and 227
     };
 
     SimulatedDevice(Kind kind, Options options);

@@ -33,6 +33,8 @@ void SimulatedLine::readHost()
     const long n = m_line->read(buffer, sizeof buffer);
     if (n <= 0)
         return;
+    if (m_unplugged)
+        return;
     const QByteArray bytes(buffer, n);
     if (m_options.echo)
         write(bytes);
@@ -56,6 +58,10 @@ void SimulatedLine::answer(const TCCTalkMessage &request)
     if (m_dropNext) {
         m_dropNext = false;
         fate = QStringLiteral("dropped");
+    } else if (m_nakNext) {
+        m_nakNext = false;
+        reply = TCCTalkMessage::make(cctalk::HostAddress, m_device.address(), cctalk::HeaderNak);
+        fate = QStringLiteral("nak");
     } else if (m_corruptNext) {
         m_corruptNext = false;
         reply->Checksum = static_cast<std::uint8_t>(reply->Checksum + 1);

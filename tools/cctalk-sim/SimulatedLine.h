@@ -31,12 +31,16 @@ public:
     QString devicePath() const;
     SimulatedDevice &device() { return m_device; }
 
-    // The next reply is not sent / is sent with a wrong checksum.
+    // The next reply is not sent / is sent with a wrong checksum / is a NAK instead.
     void dropNextReply() { m_dropNext = true; }
     void corruptNextReply() { m_corruptNext = true; }
+    void nakNextReply() { m_nakNext = true; }
+    // The cable is out: the device neither hears the host nor answers, but still takes money.
+    void setUnplugged(bool unplugged) { m_unplugged = unplugged; }
+    bool unplugged() const { return m_unplugged; }
 
     // Every frame from the host, and every reply with what happened to it ("sent", "dropped",
-    // "corrupted").
+    // "corrupted", "nak").
     std::function<void(const TCCTalkMessage &frame)> OnReceived;
     std::function<void(const TCCTalkMessage &reply, const QString &fate)> OnReplied;
 
@@ -53,6 +57,8 @@ private:
     QElapsedTimer m_sinceLastByte;
     bool m_dropNext = false;
     bool m_corruptNext = false;
+    bool m_nakNext = false;
+    bool m_unplugged = false;
 };
 
 } // namespace quaylo::sim

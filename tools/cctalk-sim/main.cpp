@@ -71,13 +71,15 @@ int main(int argc, char **argv)
     const QCommandLineOption replyDelay(QStringLiteral("reply-delay"), QStringLiteral("Milliseconds before each reply."),
                                         QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption noPriority(QStringLiteral("no-priority"), QStringLiteral("Leave 'request polling priority' unanswered."));
+    const QCommandLineOption noStatus(QStringLiteral("no-status"),
+                                      QStringLiteral("Leave 'request inhibit status' and 'request master inhibit status' unanswered."));
     const QCommandLineOption priority(QStringLiteral("priority"),
                                       QStringLiteral("Polling priority reply: units (1 ms, 2 x10 ms, 3 s, ...) and value."),
                                       QStringLiteral("UNITS,VALUE"), QStringLiteral("2,20"));
     const QCommandLineOption control(QStringLiteral("control"), QStringLiteral("Also take commands on this local socket."),
                                      QStringLiteral("PATH"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not print every frame on the line."));
-    parser.addOptions({coin, note, link, coinLink, noteLink, echo, replyDelay, noPriority, priority, control, quiet});
+    parser.addOptions({coin, note, link, coinLink, noteLink, echo, replyDelay, noPriority, noStatus, priority, control, quiet});
     parser.process(app);
 
     const bool runNote = parser.isSet(note);
@@ -87,6 +89,7 @@ int main(int argc, char **argv)
 
     sim::SimulatedDevice::Options deviceOptions;
     deviceOptions.answersPollingPriority = !parser.isSet(noPriority);
+    deviceOptions.answersInhibitStatus = !parser.isSet(noStatus);
     std::tie(deviceOptions.priorityUnits, deviceOptions.priorityValue) = priorityOption(parser.value(priority));
     sim::SimulatedLine::Options lineOptions;
     lineOptions.echo = parser.isSet(echo);

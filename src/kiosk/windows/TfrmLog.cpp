@@ -159,7 +159,9 @@ void TfrmLog::relabel()
     m_ui->lbQuayloTitle->setText(m_texts.GetLanguageText(Section, 20));
     m_ui->lbPaymentDeviceCredit->setText(m_texts.GetLanguageText(Section, 21));
     const bool acceptors = m_module.LocalConfig.AllowCoinAcceptor() || m_module.LocalConfig.AllowBillAcceptor();
-    m_ui->lbPaymentDeviceCreditInfo->setText(m_texts.GetLanguageText(Section, paymentInfoKey(acceptors, deviceSettings())));
+    const bool takesMoney = m_module.CoinMachine.TakesMoney();
+    m_ui->lbPaymentDeviceCreditInfo->setText(m_texts.GetLanguageText(Section, paymentInfoKey(acceptors, deviceSettings(), takesMoney)));
+    m_ui->pnlAddCredit->setEnabled(takesMoney);
     m_ui->btnCreateNewCode->setText(m_texts.GetLanguageText(Section, 25));
     layoutPage();
 }
@@ -356,6 +358,9 @@ void TfrmLog::handleBusMessage(TMessage &message)
         if (client.SessionType() != stNone && !client.BillableEnded())
             hide();
         selectPage();
+        break;
+    case bus::MoneyIntakeChanged:
+        relabel();
         break;
     case bus::LanguageChanged:
         relabel();

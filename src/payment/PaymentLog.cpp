@@ -1,0 +1,7 @@
+#include "payment/PaymentLog.h"
+
+namespace quaylo {
+
+Q_LOGGING_CATEGORY(lcPayment, "quaylo.payment")
+
+} // namespace quaylo
