@@ -5,6 +5,7 @@
 
 #include "protocol/FakeServer.h"
 #include "support/BusRecorder.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +249,92 @@ TEST(DataModule, GoingAwayAsksForCtrlAltDelAgain)
         TdmModule module{nullptr, std::make_shared<platform::MemoryRegistry>(), &texts};
     }
     EXPECT_EQ(bus.count(bus::AllowCtrlAltDel), 1U);
+}
+
+namespace {
+
+// The data module with a simulated coin acceptor on a real line and a real journal, registered
+// and polling.
+class DataModuleWithCoins : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            TvnLocalConfig config{nullptr, registry};
+            config.setFindServer(false);
+            config.setServer(QStringLiteral("127.0.0.1"));
+            config.setAllowCoinAcceptor(true);
+            config.setCoinCom(line.devicePath());
+            config.setAllowCoins(QStringLiteral("-1|-1|-1"));
+            config.setValueCoins(QStringLiteral("0.5|1|2"));
+        }
+        module = std::make_unique<TdmModule>(nullptr, registry, &texts);
+        module->LocalConfig.setServerPort(server.port());
+        module->ServiceLink.ServiceClientSocket().setPort(1);
+        module->CoinAcceptor.setRestartInterval(200);
+        module->CoinAcceptor.setReplyTimeout(200);
+        module->CoinMachine.setJournal(journal);
+        module->CoinMachine.setJournalRetryInterval(100);
+        module->Loaded();
+        module->Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.connection != nullptr; }, 5000));
+        server.send(cmdRegistration);
+        // Polled once: the driver knows where the device's events stand.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinAcceptor.EventCounter() == 0; }, 5000));
+    }
+
+    Currency credited(std::int64_t raw) const { return Currency::fromRaw(raw); }
+
+    QTemporaryDir dir;
+    LanguageTexts texts{dir.path()};
+    FakeServer server;
+    sim::SimulatedDevice device{sim::SimulatedDevice::Kind::Coin, {true, 1, 20}};
+    sim::SimulatedLine line{device, {}};
+    std::shared_ptr<platform::MemoryRegistry> registry = std::make_shared<platform::MemoryRegistry>();
+    std::shared_ptr<MoneyJournal> journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
+    std::unique_ptr<TdmModule> module;
+};
+
+} // namespace
+
+TEST_F(DataModuleWithCoins, CoinsLostWhileTheDeviceCouldNotBeReachedAreJournalled)
+{
+    line.setUnplugged(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !module->CoinAcceptor.Running(); }, 3000));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(device.insert(1), sim::SimulatedDevice::Insertion::Accepted);
+    line.setUnplugged(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinMachine.Credit() == credited(25000); }, 5000));
+    // Five coins of 0.50 credited; the sixth was overwritten in the device before anyone read it.
+    const MoneyJournal::Totals totals = journal->totals();
+    EXPECT_EQ(totals.coins, credited(25000));
+    EXPECT_EQ(totals.eventsLost, 1);
+    const auto entries = journal->entries();
+    const auto lostEntry = std::find_if(entries.begin(), entries.end(),
+                                        [](const MoneyJournal::Entry &e) { return e.kind == MoneyJournal::Kind::EventsLost; });
+    ASSERT_NE(lostEntry, entries.end());
+    EXPECT_EQ(lostEntry->source, QStringLiteral("coin"));
+    EXPECT_EQ(lostEntry->events, 1);
+}
+
+TEST_F(DataModuleWithCoins, AJournalThatBecomesReadOnlyMidSaleSwitchesTheAcceptorsOffAndKeepsTheCredit)
+{
+    device.insert(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinMachine.Credit() == credited(20000); }, 5000));
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        device.insert(2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinMachine.Credit() == credited(30000); }, 5000));
+        EXPECT_FALSE(module->CoinMachine.TakesMoney());
+        EXPECT_FALSE(module->CoinAcceptor.Active());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return device.masks()[0] == 0; }, 3000)) << "the device still takes coins";
+        EXPECT_EQ(device.insert(1), sim::SimulatedDevice::Insertion::Inhibited);
+        QTest::qWait(300);
+        EXPECT_FALSE(module->CoinAcceptor.Active());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinAcceptor.Running() && device.masks()[0] == 7; }, 5000));
+    EXPECT_EQ(journal->lastCredit(), credited(30000));
+    device.insert(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinMachine.Credit() == credited(35000); }, 5000));
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "support/ReadOnlyFolder.h"
+
 using namespace quaylo;
 
 namespace {
@@ -32,7 +34,7 @@ protected:
               "[3]\r\n12=Please pay at the desk\r\n13=No connection to the server~n~Please wait\r\n"
               "14=Out of service\r\n15=Removable media are not allowed\r\n20=Quaylo\r\n"
               "21=Create and print a prepaid code\r\n22=Insert coins\r\n23=Choose an amount\r\n24=Ask the staff\r\n"
-              "25=Create code\r\n");
+              "25=Create code\r\n28=No money taken now\r\n");
         write(QStringLiteral("Deutsch"), "[3]\r\n25=Code Erstellen\r\n");
         write(QStringLiteral("English.ico"), "");
         write(QStringLiteral("Deutsch.ico"), "");
@@ -146,6 +148,28 @@ TEST_F(LogonScreenTest, TheVirtualDeviceStartsAtItsMinimumAndStopsAtItsMaximum)
     for (int i = 0; i < 12; ++i)
         QTest::mouseClick(screen->ui().btnAddDebit, Qt::LeftButton);
     EXPECT_EQ(module.CoinMachine.Credit(), Currency::fromUnits(1));
+}
+
+TEST_F(LogonScreenTest, WhileTheJournalCannotBeWrittenTheCustomerIsToldNoMoneyIsTaken)
+{
+    QTemporaryDir folder;
+    module.CoinMachine.setJournal(std::make_shared<MoneyJournal>(folder.filePath(QStringLiteral("journal.db"))));
+    module.CoinMachine.setJournalRetryInterval(50);
+    connectAndRegister();
+    const Currency credit = module.CoinMachine.Credit();
+    // Installed language files are readable by everyone, also by whoever the guard below makes us.
+    QFile::setPermissions(languages.path(), QFile::permissions(languages.path()) | QFile::ReadOther | QFile::ExeOther);
+    {
+        ReadOnlyFolder readOnly(folder.path());
+        module.CoinMachine.AcceptDeviceMoney(Currency::fromUnits(2), QStringLiteral("coin"), 3);
+        EXPECT_EQ(screen->ui().lbPaymentDeviceCreditInfo->text(), QStringLiteral("No money taken now"));
+        EXPECT_FALSE(screen->ui().btnAddCredit->isEnabled());
+        EXPECT_TRUE(screen->ui().btnCreateNewCode->isEnabled()); // the money held can still buy a code
+        EXPECT_EQ(module.CoinMachine.Credit(), credit + Currency::fromUnits(2));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return module.CoinMachine.TakesMoney(); }, 3000));
+    EXPECT_EQ(screen->ui().lbPaymentDeviceCreditInfo->text(), QStringLiteral("Choose an amount"));
+    EXPECT_TRUE(screen->ui().btnAddCredit->isEnabled());
 }
 
 TEST_F(LogonScreenTest, TheCreateButtonWantsCreditAndRestsAfterAPress)

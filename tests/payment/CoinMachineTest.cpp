@@ -5,6 +5,7 @@
 
 #include "../protocol/FakeServer.h"
 #include "support/BusRecorder.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,91 @@ TEST_F(CoinMachineTest, MoneyAnAcceptorTookIsKeptInAnyState)
     EXPECT_EQ(journal->totals().credit, money(80000));
     EXPECT_EQ(journal->totals().cashBox(), money(80000));
     EXPECT_EQ(journal->lastCredit(), money(80000));
+}
+
+TEST(CoinMachine, WhatTheServerSaysItTookIsChecked)
+{
+    struct Case
+    {
+        const char *name;
+        std::int64_t taken;
+        std::int64_t credit;      // afterwards, of 2.00
+        std::int64_t discrepancy; // journalled for the staff
+    };
+    const Case cases[] = {
+        {"part of the credit", 15000, 5000, 0},
+        {"all of it", 20000, 0, 0},
+        {"more than the credit", 50000, 0, 30000},
+        {"nothing", 0, 20000, 0},
+        {"a negative amount", -10000000, 20000, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
+        TCoinMachine machine;
+        machine.setJournal(journal);
+        machine.AcceptDeviceMoney(money(20000), QStringLiteral("coin"), 1);
+        machine.CreditAcceptedByServer(money(c.taken));
+        EXPECT_EQ(machine.Credit(), money(c.credit));
+        const MoneyJournal::Totals totals = journal->totals();
+        EXPECT_EQ(totals.credit, money(c.credit));
+        EXPECT_EQ(totals.takenByServer, money(20000 - c.credit));
+        EXPECT_EQ(totals.discrepancy, money(c.discrepancy));
+        EXPECT_EQ(totals.cashBox(), money(20000));
+    }
+}
+
+TEST(CoinMachine, TheJournalHoldsANewCreditBeforeAnyoneSeesIt)
+{
+    QTemporaryDir dir;
+    auto journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
+    TCoinMachine machine;
+    machine.setJournal(journal);
+    std::vector<Currency> seenByHandler;
+    std::vector<Currency> seenOnTheBus;
+    machine.OnCreditChange = [&](TCoinMachine &sender) {
+        ASSERT_EQ(journal->lastCredit(), sender.Credit());
+        seenByHandler.push_back(*journal->lastCredit());
+    };
+    TvnMessageMonitor listener;
+    listener.OnMessage = [&](TMessage &message) {
+        if (message.Msg == bus::CoinCreditChanged)
+            seenOnTheBus.push_back(journal->lastCredit().value_or(Currency::fromRaw(-1)));
+    };
+    machine.AcceptDeviceMoney(money(20000), QStringLiteral("coin"), 1);
+    machine.CreditAcceptedByServer(money(15000));
+    EXPECT_EQ(seenByHandler, (std::vector<Currency>{money(20000), money(5000)}));
+    EXPECT_EQ(seenOnTheBus, seenByHandler);
+}
+
+TEST_F(CoinMachineTest, AJournalThatCannotBeWrittenStopsTheIntakeAndKeepsTheCredit)
+{
+    QTemporaryDir dir;
+    auto journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
+    machine.setJournal(journal);
+    machine.setJournalRetryInterval(50);
+    registerAndStart(stNone);
+    machine.AcceptDeviceMoney(money(20000), QStringLiteral("coin"), 1, 4);
+    BusRecorder bus;
+    {
+        ReadOnlyFolder readOnly(dir.path());
+        // A coin already in the cash box is kept; nothing new is taken.
+        machine.AcceptDeviceMoney(money(5000), QStringLiteral("coin"), 2, 5);
+        EXPECT_EQ(machine.Credit(), money(25000));
+        EXPECT_FALSE(machine.TakesMoney());
+        EXPECT_EQ(bus.count(bus::MoneyIntakeChanged), 1U);
+        EXPECT_FALSE(machine.InsertCoin(money(10000)));
+        EXPECT_EQ(machine.DeviceEventCounter(QStringLiteral("coin")), 5); // resumes after the unwritten coin
+        QTest::qWait(200); // retries fail while the folder stays read-only
+        EXPECT_FALSE(machine.TakesMoney());
+        EXPECT_EQ(journal->lastCredit(), money(20000));
+    }
+    // Writable again: the waiting entry goes in at the next retry and money is taken again.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return machine.TakesMoney(); }, 3000));
+    EXPECT_EQ(bus.count(bus::MoneyIntakeChanged), 2U);
+    EXPECT_EQ(journal->lastCredit(), money(25000));
+    EXPECT_EQ(journal->lastEventCounter(QStringLiteral("coin")), 5);
+    EXPECT_TRUE(machine.InsertCoin(money(10000)));
+    EXPECT_EQ(journal->lastCredit(), money(35000));
 }
