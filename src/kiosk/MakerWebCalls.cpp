@@ -3,7 +3,6 @@
 #include "core/Events.h"
 
 #include <QNetworkReply>
-#include <QUrlQuery>
 
 namespace quaylo {
 
@@ -71,11 +70,12 @@ bool MakerWebCalls::SendErrorReport(const QString &message)
 {
     if (!m_base.isValid() || m_base.isEmpty())
         return false;
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("error"), QStringLiteral("Client: ") + message);
+    // Form encoding: everything but the unreserved characters escaped, so a "+" stays a "+"
+    // rather than reading as a blank.
+    const QByteArray body = "error=" + QUrl::toPercentEncoding(QStringLiteral("Client: ") + message);
     QNetworkRequest request(url(QStringLiteral("check/except.php")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = m_network.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QNetworkReply *reply = m_network.post(request, body);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         raiseEvent(OnReportDone);

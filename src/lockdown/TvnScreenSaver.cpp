@@ -23,7 +23,8 @@ void TvnScreenSaver::setEnabled(bool enabled)
             Reset(); // ends it; the wait does not restart while disabled
         m_idleTimer.stop();
         m_navigateTimer.stop();
-    } else {
+    } else if (!m_running) {
+        // Already running, it goes on; only a stopped one waits for the idle time.
         m_idleTimer.start();
     }
 }

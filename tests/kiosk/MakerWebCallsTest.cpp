@@ -97,7 +97,16 @@ TEST(MakerWebCalls, TheErrorReportPostsTheMessage)
     calls.setServer(web.address());
     bool done = false;
     calls.OnReportDone = [&] { done = true; };
-    EXPECT_TRUE(calls.SendErrorReport(QStringLiteral("no display")));
+    const QString message = QStringLiteral("1+1 = 2 & 50% of a=b; caf\u00e9");
+    EXPECT_TRUE(calls.SendErrorReport(message));
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-    EXPECT_EQ(web.requests[0], QByteArray("/site/check/except.php error=Client:%20no%20display"));
+    ASSERT_TRUE(web.requests[0].startsWith("/site/check/except.php "));
+    // Read back as a form decoder reads it: fields split at '&', '+' a blank, %XX a byte.
+    const QByteArray body = web.requests[0].mid(web.requests[0].indexOf(' ') + 1);
+    const auto decode = [](QByteArray text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' '))); };
+    const QList<QByteArray> fields = body.split('&');
+    ASSERT_EQ(fields.size(), 1) << body.toStdString();
+    const qsizetype equals = fields[0].indexOf('=');
+    EXPECT_EQ(decode(fields[0].left(equals)), QStringLiteral("error"));
+    EXPECT_EQ(decode(fields[0].mid(equals + 1)), QStringLiteral("Client: ") + message);
 }

@@ -22,6 +22,11 @@ TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
     EXPECT_EQ(bus.codes, (std::vector<std::uint32_t>{bus::ScreenSaverStarted}));
     EXPECT_EQ(starts, 1);
+    // Enabled again while it runs (a profile applied): it goes on and does not start twice.
+    saver.setEnabled(true);
+    QTest::qWait(100);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(saver.Running());
 
     saver.Reset(); // a key press
     EXPECT_FALSE(saver.Running());
