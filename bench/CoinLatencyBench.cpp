@@ -1,6 +1,8 @@
 // From a coin dropping into the simulated acceptor to OnCreditAmount, over a real pseudo-terminal,
-// for several poll intervals. Coins arrive at a random moment of the poll cycle, so the latency
-// should be about half the interval plus the exchange itself; the counters show the ratio.
+// for several poll intervals. The simulated device answers after the time a poll and its reply
+// take on a 9600-baud line (about 22 ms), and coins arrive at random moments of the poll cycle.
+// What a customer notices is the slowest coin: worst_over_poll_ms is the worst latency less the
+// interval, against the goal of 30 ms (the line itself needs about 26).
 
 #include "payment/TCCTalkAcceptor.h"
 
@@ -39,11 +41,15 @@ void runEventsFor(int ms)
     loop.exec();
 }
 
+// A poll (5 bytes) and a read-events reply (16 bytes) at 9600 baud, 10 bits a byte.
+constexpr int kExchangeMs = 22;
+constexpr double kGoalOverPollMs = 30;
+
 void CoinToCreditAmount(benchmark::State &state)
 {
     const int intervalMs = static_cast<int>(state.range(0));
     sim::SimulatedDevice device(sim::SimulatedDevice::Kind::Coin, {true, 1, static_cast<std::uint8_t>(intervalMs)});
-    sim::SimulatedLine line(device, {});
+    sim::SimulatedLine line(device, {false, kExchangeMs});
     TCCTalkAcceptor acceptor;
     acceptor.setPort(line.devicePath());
     acceptor.setEnabledCanals(QStringLiteral("-1"));
@@ -79,12 +85,13 @@ void CoinToCreditAmount(benchmark::State &state)
     state.counters["poll_ms"] = intervalMs;
     state.counters["mean_ms"] = meanMs;
     state.counters["worst_ms"] = worstMs;
-    state.counters["mean_per_poll"] = meanMs / intervalMs;
+    state.counters["worst_over_poll_ms"] = worstMs - intervalMs;
+    state.counters["goal_over_poll_ms"] = kGoalOverPollMs;
 }
 
 } // namespace
 
-BENCHMARK(CoinToCreditAmount)->Arg(20)->Arg(50)->Arg(200)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CoinToCreditAmount)->Arg(20)->Arg(50)->Arg(200)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
