@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QLoggingCategory>
+#include <QString>
+
+#include <exception>
 #include <functional>
+#include <source_location>
 #include <utility>
 
 namespace quaylo {
@@ -16,14 +21,23 @@ void raiseEvent(const std::function<void(Params...)> &event, Args &&...args)
     handler(std::forward<Args>(args)...);
 }
 
+// Inside a catch block: the text of the exception being handled.
+QString currentExceptionText();
+
+// Logs an exception that stops a piece of work at an event-loop boundary: what, and where.
+void logSwallowed(const QLoggingCategory &category, const std::source_location &where) noexcept;
+
 // Runs work at a boundary where the event loop calls in (timers, socket signals): an exception
-// stops that piece of work and goes no further, as the application's handler would swallow it.
+// stops that piece of work and goes no further, as the application's handler would swallow it,
+// but it is logged under the subsystem's category with the place it came from.
 template <typename Work>
-void swallowExceptions(Work &&work) noexcept
+void swallowExceptions(const QLoggingCategory &category, Work &&work,
+                       std::source_location where = std::source_location::current()) noexcept
 {
     try {
         std::forward<Work>(work)();
     } catch (...) {
+        logSwallowed(category, where);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "core/MessageBus.h"
 
+#include "core/CoreLog.h"
+#include "core/Events.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
                     accepted = false;
             }
         } catch (...) {
+            qCWarning(lcCore).noquote() << "a listener of bus message" << code << "threw" << currentExceptionText()
+                                        << "- the listeners after it were not called";
         }
         if (--m_walkDepth == 0 && m_hasHoles) {
             std::erase(m_listeners, nullptr);

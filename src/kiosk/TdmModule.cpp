@@ -1,6 +1,7 @@
 #include "kiosk/TdmModule.h"
 
 #include "core/Events.h"
+#include "kiosk/KioskLog.h"
 #include "kiosk/ServerErrorTexts.h"
 #include "platform/Taskbar.h"
 
@@ -14,8 +15,8 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     : Component(owner), LocalConfig(nullptr, std::move(registry)), m_texts(texts ? *texts : languageTexts())
 {
     LocalConfig.setTerminalType(ttPrepaidPinKiosk);
-    LocalConfig.OnChange = [this](TvnLocalConfig &) { swallowExceptions([this] { LocalConfigChange(); }); };
-    MervaneDocument.OnUpdate = [this](TMervaneDocument &) { swallowExceptions([this] { MervaneDocumentUpdate(); }); };
+    LocalConfig.OnChange = [this](TvnLocalConfig &) { swallowExceptions(lcKiosk(), [this] { LocalConfigChange(); }); };
+    MervaneDocument.OnUpdate = [this](TMervaneDocument &) { swallowExceptions(lcKiosk(), [this] { MervaneDocumentUpdate(); }); };
 
     RemoteClient.setActive(false);
     RemoteClient.setTerminalType(ttPrepaidPinKiosk);
@@ -23,20 +24,20 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     RemoteClient.setCoinMachine(&CoinMachine);
     RemoteClient.setLocalConfig(&LocalConfig);
     RemoteClient.OnXMLProfile = [this](TRemoteClient &, const QString &) {
-        swallowExceptions([this] { RemoteClientXMLProfile(); });
+        swallowExceptions(lcKiosk(), [this] { RemoteClientXMLProfile(); });
     };
     RemoteClient.OnRegister = [this](TRemoteClient &, bool registered) {
-        swallowExceptions([this, registered] { RemoteClientRegister(registered); });
+        swallowExceptions(lcKiosk(), [this, registered] { RemoteClientRegister(registered); });
     };
     WebCalls.OnShowAbout = [this] { raiseEvent(ShowAboutItem); };
     RemoteClient.OnError = [this](TRemoteClient &, TvnError error) {
-        swallowExceptions([this, error] { RemoteClientError(error); });
+        swallowExceptions(lcKiosk(), [this, error] { RemoteClientError(error); });
     };
     RemoteClient.OnNewMessage = [this](TRemoteClient &, const TMessageRec &message) {
-        swallowExceptions([this, &message] { RemoteClientNewMessage(message); });
+        swallowExceptions(lcKiosk(), [this, &message] { RemoteClientNewMessage(message); });
     };
     RemoteClient.OnNewPrepaidCodeCreated = [this](TRemoteClient &, const TQuayloCode &code) {
-        swallowExceptions([this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
+        swallowExceptions(lcKiosk(), [this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
     };
     // Seams for the windows and components still to come: the session bar, the order, status,
     // top-up and account windows (session info, lists, user data, credit accepted), the keyboard,
@@ -52,23 +53,23 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
         acceptor->setActive(false);
         acceptor->OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { m_creditedCanal = canal; };
         acceptor->OnCreditAmount = [this](TCCTalkAcceptor &sender, Currency amount) {
-            swallowExceptions([&] { CoinAcceptorCreditAmount(sender, amount); });
+            swallowExceptions(lcKiosk(), [&] { CoinAcceptorCreditAmount(sender, amount); });
         };
         acceptor->OnEventCounter = [this](TCCTalkAcceptor &sender, int counter) {
-            swallowExceptions([&] { CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter); });
+            swallowExceptions(lcKiosk(), [&] { CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter); });
         };
         acceptor->OnEventsLost = [this](TCCTalkAcceptor &sender, int count) {
-            swallowExceptions([&] { CoinMachine.RecordLostEvents(acceptorSource(sender), count, sender.EventCounter()); });
+            swallowExceptions(lcKiosk(), [&] { CoinMachine.RecordLostEvents(acceptorSource(sender), count, sender.EventCounter()); });
         };
     }
 
     Timer.setInterval(kDeferMs);
     Timer.setSingleShot(true);
-    connect(&Timer, &QTimer::timeout, this, [this] { swallowExceptions([this] { TimerTimer(); }); });
+    connect(&Timer, &QTimer::timeout, this, [this] { swallowExceptions(lcKiosk(), [this] { TimerTimer(); }); });
     TimerError.setInterval(kDeferMs);
     TimerError.setSingleShot(true);
-    connect(&TimerError, &QTimer::timeout, this, [this] { swallowExceptions([this] { TimerErrorTimer(); }); });
-    MessageMonitor.OnMessage = [this](TMessage &message) { swallowExceptions([this, &message] { MessageMonitorMessage(message); }); };
+    connect(&TimerError, &QTimer::timeout, this, [this] { swallowExceptions(lcKiosk(), [this] { TimerErrorTimer(); }); });
+    MessageMonitor.OnMessage = [this](TMessage &message) { swallowExceptions(lcKiosk(), [this, &message] { MessageMonitorMessage(message); }); };
 }
 
 TdmModule::~TdmModule()
@@ -89,7 +90,7 @@ void TdmModule::Loaded()
 
 void TdmModule::DataModuleCreate()
 {
-    swallowExceptions([this] {
+    swallowExceptions(lcKiosk(), [this] {
         m_texts.SetLanguage(QStringLiteral("English"));
         CoinAcceptor.setPort(LocalConfig.CoinCom());
         CoinAcceptor.setEnabledCanals(LocalConfig.AllowCoins());

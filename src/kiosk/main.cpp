@@ -1,7 +1,9 @@
 // quaylo: the kiosk program the customer sees.
 
+#include "core/CoreLog.h"
 #include "core/MessageBus.h"
 #include "core/SystemActions.h"
+#include "kiosk/KioskLog.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
 #include "kiosk/TdmModule.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace quaylo;
 
 namespace {
@@ -23,10 +27,16 @@ constexpr char kInstanceName[] = "{7453B759-8482-4911-BBF7-130053AA1439}";
 
 int main(int argc, char **argv)
 {
-    const auto instance = platform::acquireInstanceLock(kInstanceName);
-    if (!instance)
-        return 0;
+    std::string lockError;
+    const auto instance = platform::acquireInstanceLock(kInstanceName, lockError);
+    if (!instance) {
+        if (lockError.empty())
+            return 0; // the kiosk runs already
+        std::fprintf(stderr, "quaylo: cannot start: %s\n", lockError.c_str());
+        return 1;
+    }
 
+    useLogFormat();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quaylo"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -52,7 +62,7 @@ int main(int argc, char **argv)
         };
         module.PrintCodeReceipt = [&receipt](const QString &code, Currency credit) {
             if (!receipt.PrintCodeReceipt(code, credit))
-                qWarning("the receipt for a new code could not be printed");
+                qCWarning(lcKiosk) << "the receipt for a new code could not be printed";
         };
         module.NormalizeDeviceAmount = [&logon] { logon.NormalizeDeviceAmount(Currency()); };
         module.Quit = [] {
@@ -73,6 +83,7 @@ int main(int argc, char **argv)
     }
     // A start-up failure ends the program after reporting it to the maker's server, waiting a
     // few seconds at most for that.
+    std::fprintf(stderr, "quaylo: cannot start: %s\n", qPrintable(failure));
     TvnLocalConfig config;
     MakerWebCalls report;
     report.setServer(config.WebServer());

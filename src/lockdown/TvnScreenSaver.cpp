@@ -2,6 +2,7 @@
 
 #include "core/Events.h"
 #include "core/SystemActions.h"
+#include "lockdown/LockdownLog.h"
 #include "profile/TMervaneDocument.h"
 #include "protocol/TRemoteClient.h"
 
@@ -11,8 +12,8 @@ namespace quaylo {
 
 TvnScreenSaver::TvnScreenSaver(QObject *owner) : TvnComponent(owner)
 {
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] { swallowExceptions([this] { start(); }); });
-    connect(&m_navigateTimer, &QTimer::timeout, this, [this] { swallowExceptions([this] { navigate(); }); });
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcLockdown(), [this] { start(); }); });
+    connect(&m_navigateTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcLockdown(), [this] { navigate(); }); });
 }
 
 void TvnScreenSaver::setEnabled(bool enabled)
@@ -42,12 +43,14 @@ void TvnScreenSaver::start()
         BroadcastBusMessage(bus::CloseCustomerWindows);
     BroadcastBusMessage(bus::ScreenSaverStarted);
     raiseEvent(OnStart, *this);
-    if (NavigateUrls.isEmpty())
-        navigateHome();
-    else
-        navigate();
-    m_navigateTimer.start();
     m_idleTimer.stop();
+    if (NavigateUrls.isEmpty()) {
+        // Nothing to step through: no timer wakes the program until someone comes.
+        navigateHome();
+        return;
+    }
+    navigate();
+    m_navigateTimer.start();
 }
 
 void TvnScreenSaver::navigate()

@@ -2,6 +2,6 @@
 
 namespace quaylo {
 
-Q_LOGGING_CATEGORY(lcPayment, "quaylo.payment")
+Q_LOGGING_CATEGORY(lcPayment, "quaylo.payment", QtInfoMsg)
 
 } // namespace quaylo

@@ -217,7 +217,7 @@ void TCCTalkAcceptor::Stop()
     m_rearming = false;
     m_pollTimer.stop();
     m_replyTimer.stop();
-    swallowExceptions([this] { raiseEvent(OnStop, *this); });
+    swallowExceptions(lcPayment(), [this] { raiseEvent(OnStop, *this); });
     if (m_active && !m_testmode)
         m_restartTimer.start();
 }
@@ -238,7 +238,7 @@ void TCCTalkAcceptor::Fail(TAcceptorError error)
                                                                    : QString());
         StopAndInhibit();
     }
-    swallowExceptions([this, error] { raiseEvent(OnError, *this, error); });
+    swallowExceptions(lcPayment(), [this, error] { raiseEvent(OnError, *this, error); });
 }
 
 void TCCTalkAcceptor::Send(Step step, std::uint8_t header, TCCTalkData data)
@@ -377,7 +377,7 @@ void TCCTalkAcceptor::StartPolling()
     m_retriesLeft = m_pollRetries;
     m_sinceCheck.start();
     SendReadEvents();
-    swallowExceptions([this] { raiseEvent(OnStart, *this); });
+    swallowExceptions(lcPayment(), [this] { raiseEvent(OnStart, *this); });
 }
 
 void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
@@ -414,8 +414,8 @@ void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
             if (lost > 0) {
                 qCWarning(lcPayment).noquote() << DeviceName() << lost << "events lost: the counter moved from" << m_lastCounter
                                                << "to" << counter << "between two polls";
-                swallowExceptions([this, lost] { raiseEvent(OnEventsLost, *this, lost); });
-                swallowExceptions([this] { raiseEvent(OnError, *this, aeReadCredit); });
+                swallowExceptions(lcPayment(), [this, lost] { raiseEvent(OnEventsLost, *this, lost); });
+                swallowExceptions(lcPayment(), [this] { raiseEvent(OnError, *this, aeReadCredit); });
             }
             for (int i = std::min(fresh, pairs) - 1; i >= 0; --i) {
                 m_lastCounter = counterBefore(counter, i);
@@ -426,7 +426,7 @@ void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
         }
     }
     if (m_lastCounter != before)
-        swallowExceptions([this] { raiseEvent(OnEventCounter, *this, m_lastCounter); });
+        swallowExceptions(lcPayment(), [this] { raiseEvent(OnEventCounter, *this, m_lastCounter); });
     if (deviceReset && m_running) {
         Rearm("reset itself");
         return;
@@ -464,10 +464,10 @@ bool TCCTalkAcceptor::HandleEvent(std::uint8_t resultA, std::uint8_t resultB)
 
 void TCCTalkAcceptor::CreditCanal(int canal)
 {
-    swallowExceptions([this, canal] { raiseEvent(OnCreditCanal, *this, canal); });
+    swallowExceptions(lcPayment(), [this, canal] { raiseEvent(OnCreditCanal, *this, canal); });
     const Currency amount = ChannelAmount(m_amountCanals, canal);
     if (amount != Currency())
-        swallowExceptions([this, amount] { raiseEvent(OnCreditAmount, *this, amount); });
+        swallowExceptions(lcPayment(), [this, amount] { raiseEvent(OnCreditAmount, *this, amount); });
 }
 
 void TCCTalkAcceptor::CheckInhibitStatus(const TCCTalkData &reply)

@@ -28,7 +28,8 @@ public:
     virtual ~InstanceLock() = default;
 };
 
-// Takes the machine-wide lock of that name, or returns null when another process holds it.
-std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name);
+// Takes the machine-wide lock of that name. Null when another process holds it (error empty) or
+// when it cannot be taken at all (error says why).
+std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name, std::string &error);
 
 } // namespace quaylo::platform

@@ -3,6 +3,7 @@
 #include "core/CurrencyFormat.h"
 #include "core/Events.h"
 #include "profile/ProfileConstants.h"
+#include "profile/ProfileLog.h"
 
 namespace quaylo {
 
@@ -24,6 +25,7 @@ QString TDisplayFormat::CurrencyMask() const
     try {
         return BuildCurrencyMask(CurrSymbol, CurrDigits, CurrPlacement);
     } catch (...) {
+        qCWarning(lcProfile).noquote() << "the profile's currency display cannot be used:" << currentExceptionText();
         return {};
     }
 }

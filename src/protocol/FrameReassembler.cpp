@@ -1,6 +1,8 @@
 #include "protocol/FrameReassembler.h"
 
+#include "core/Events.h"
 #include "protocol/FrameFormat.h"
+#include "protocol/ProtocolLog.h"
 
 #include <QtEndian>
 
@@ -53,6 +55,8 @@ FrameReassembler::Result FrameReassembler::feed(QByteArrayView chunk, const Deli
                 return Result::Ok;
         }
     } catch (...) {
+        // A handler failed mid-stream: the frames of this chunk after it are dropped.
+        qCWarning(lcProtocol).noquote() << "received frames dropped:" << currentExceptionText();
         reset();
         return Result::Ok;
     }

@@ -2,6 +2,7 @@
 
 #include "core/Events.h"
 #include "platform/SystemIdentity.h"
+#include "protocol/ProtocolLog.h"
 
 namespace quaylo {
 
@@ -18,11 +19,11 @@ LocalServiceLink::LocalServiceLink(QObject *owner)
     m_socket->OnConnect = [this](TvnClientSocket &, TvnConnectionItem &) { handleConnected(); };
     m_socket->OnDisconnect = [this](TvnClientSocket &, TvnConnectionItem &) { handleDisconnected(); };
     m_socket->OnReadComplete = [this](TvnClientSocket &, TvnConnectionItem &, const QByteArray &message) {
-        swallowExceptions([&] { handleMessage(message); });
+        swallowExceptions(lcProtocol(), [&] { handleMessage(message); });
     };
     m_timer->setInterval(kReconnectIntervalMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        swallowExceptions([this] {
+        swallowExceptions(lcProtocol(), [this] {
             if (!m_socket->Active())
                 m_socket->setActive(true);
         });
@@ -31,12 +32,13 @@ LocalServiceLink::LocalServiceLink(QObject *owner)
 
 void LocalServiceLink::Start()
 {
-    swallowExceptions([this] { m_socket->setActive(true); });
+    swallowExceptions(lcProtocol(), [this] { m_socket->setActive(true); });
     m_timer->start(); // stopped again once the link is up
 }
 
 void LocalServiceLink::handleConnected()
 {
+    qCInfo(lcProtocol) << "connected to the terminal service";
     m_timer->stop();
     send(cmdExecCtrlAltDelData, m_ctrlAltDel.encode());
     send(cmdExecSysSecurityData, m_security.encode());
@@ -46,6 +48,7 @@ void LocalServiceLink::handleConnected()
 
 void LocalServiceLink::handleDisconnected()
 {
+    qCWarning(lcProtocol).noquote() << "the link to the terminal service is down; connecting again every" << m_timer->interval() << "ms";
     m_ctrlAltDel.Sequence = 0;
     m_security.Sequence = 0;
     m_printCommand.Sequence = 0;
@@ -105,7 +108,7 @@ void LocalServiceLink::SendPrintCommand(const QString &printerName, const QStrin
 
 void LocalServiceLink::send(TSessionCommand command, const QByteArray &payload)
 {
-    swallowExceptions([&] {
+    swallowExceptions(lcProtocol(), [&] {
         if (m_socket->Connection().Send(buildMessage(command, payload)))
             raiseEvent(OnSent, command, payload);
     });

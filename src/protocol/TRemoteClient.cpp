@@ -7,6 +7,7 @@
 #include "core/Windows1252.h"
 #include "platform/SystemIdentity.h"
 #include "protocol/ProtocolConstants.h"
+#include "protocol/ProtocolLog.h"
 
 namespace quaylo {
 
@@ -59,10 +60,10 @@ TRemoteClient::TRemoteClient(QObject *owner)
         handleMessage(payload);
     };
     m_reconnectTimer->setInterval(kReconnectIntervalMs);
-    connect(m_reconnectTimer, &QTimer::timeout, this, [this] { swallowExceptions([this] { CheckConnection(); }); });
+    connect(m_reconnectTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcProtocol(), [this] { CheckConnection(); }); });
     m_reconnectTimer->start();
     m_watchdogTimer->setInterval(kWatchdogIntervalMs);
-    connect(m_watchdogTimer, &QTimer::timeout, this, [this] { swallowExceptions([this] { handleWatchdog(); }); });
+    connect(m_watchdogTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcProtocol(), [this] { handleWatchdog(); }); });
 }
 
 TRemoteClient::~TRemoteClient()
@@ -82,7 +83,7 @@ void TRemoteClient::Loaded()
 void TRemoteClient::Reinitialize()
 {
     m_reconnectTimer->stop();
-    swallowExceptions([this] {
+    swallowExceptions(lcProtocol(), [this] {
         setSessionType(stNone);
         setRegistered(false);
         if (m_localConfig) {
@@ -114,10 +115,11 @@ void TRemoteClient::CheckConnection()
 
 void TRemoteClient::handleConnected()
 {
+    qCInfo(lcProtocol).noquote() << "connected to the server at" << QStringLiteral("%1:%2").arg(m_socket->Host()).arg(m_socket->Port());
     m_connected = true;
     sendRegistration();
     BroadcastBusMessage(bus::ServerConnected);
-    swallowExceptions([this] { raiseEvent(OnConnect, *this); });
+    swallowExceptions(lcProtocol(), [this] { raiseEvent(OnConnect, *this); });
     m_watchdogTimer->start();
 }
 
@@ -125,6 +127,7 @@ void TRemoteClient::handleDisconnected()
 {
     if (!m_connected)
         return;
+    qCWarning(lcProtocol).noquote() << "the link to the server is down; connecting again every" << ReconnectInterval() << "ms";
     m_connected = false;
     setRegistered(false);
     m_profileReceived = false;
@@ -137,6 +140,7 @@ void TRemoteClient::handleWatchdog()
 {
     // No ping for too long: drop the link; the disconnect steps follow and the reconnect timer
     // connects again.
+    qCWarning(lcProtocol).noquote() << "no ping from the server for" << WatchdogInterval() << "ms; dropping the link";
     m_watchdogTimer->stop();
     m_socket->setActive(false);
 }
@@ -287,6 +291,7 @@ void TRemoteClient::handleMessage(const QByteArray &message)
         raiseEvent(OnSessionCommand, *this, command);
     } catch (...) {
         // The message is lost; the link stays up.
+        qCWarning(lcProtocol).noquote() << "message" << int(command) << "from the server dropped:" << currentExceptionText();
     }
 }
 

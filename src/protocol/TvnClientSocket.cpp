@@ -1,6 +1,7 @@
 #include "protocol/TvnClientSocket.h"
 
 #include "core/Events.h"
+#include "protocol/ProtocolLog.h"
 
 namespace quaylo {
 
@@ -9,10 +10,16 @@ TvnClientSocket::TvnClientSocket(QObject *owner) : Component(owner), m_socket(ne
     m_item.setReadComplete([this](TvnConnectionItem &item, const QByteArray &payload) {
         raiseEvent(OnReadComplete, *this, item, payload);
     });
-    connect(m_socket, &QTcpSocket::connected, this, [this] { swallowExceptions([this] { handleConnected(); }); });
+    connect(m_socket, &QTcpSocket::connected, this, [this] { swallowExceptions(lcProtocol(), [this] { handleConnected(); }); });
     connect(m_socket, &QTcpSocket::disconnected, this,
-            [this] { swallowExceptions([this] { handleDisconnected(); }); });
-    connect(m_socket, &QTcpSocket::readyRead, this, [this] { swallowExceptions([this] { m_item.readAvailable(); }); });
+            [this] { swallowExceptions(lcProtocol(), [this] { handleDisconnected(); }); });
+    // Connection attempts fail every few seconds while a peer is away: worth a debug line only;
+    // the owner of the link logs its drops.
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        qCDebug(lcProtocol).noquote() << QStringLiteral("%1:%2").arg(m_host.isEmpty() ? m_address : m_host).arg(m_port)
+                                      << m_socket->errorString();
+    });
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] { swallowExceptions(lcProtocol(), [this] { m_item.readAvailable(); }); });
 }
 
 TvnClientSocket::~TvnClientSocket()
@@ -70,7 +77,7 @@ void TvnClientSocket::handleConnected()
 void TvnClientSocket::handleDisconnected()
 {
     // The handler still sees the old connection; the item lets go of it whatever the handler does.
-    swallowExceptions([this] { raiseEvent(OnDisconnect, *this, m_item); });
+    swallowExceptions(lcProtocol(), [this] { raiseEvent(OnDisconnect, *this, m_item); });
     m_item.unbind();
 }
 

@@ -1,6 +1,8 @@
 #include "protocol/TvnConnectionItem.h"
 
+#include "core/Events.h"
 #include "protocol/FrameFormat.h"
+#include "protocol/ProtocolLog.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -14,6 +16,7 @@ bool TvnConnectionItem::Send(QByteArrayView payload)
             return false;
         return m_connection->write(framing::buildFrame(payload)) >= 0;
     } catch (...) {
+        qCWarning(lcProtocol).noquote() << "a frame could not be sent:" << currentExceptionText();
         return false;
     }
 }
@@ -75,8 +78,11 @@ void TvnConnectionItem::readAvailable()
             if (m_readComplete)
                 m_readComplete(*this, payload);
         });
-        if (result == FrameReassembler::Result::BrokenLink && m_connection)
+        if (result == FrameReassembler::Result::BrokenLink && m_connection) {
+            qCWarning(lcProtocol).noquote() << "a frame from" << m_connection->peerAddress().toString()
+                                            << "declares an impossible length; closing that link";
             m_connection->abort();
+        }
     } while (!m_releaseWhenIdle && (m_pending || (m_connection && m_connection->bytesAvailable() > 0)));
     m_busy = false;
     if (m_releaseWhenIdle)

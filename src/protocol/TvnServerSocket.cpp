@@ -1,6 +1,7 @@
 #include "protocol/TvnServerSocket.h"
 
 #include "core/Events.h"
+#include "protocol/ProtocolLog.h"
 
 #include <QTcpSocket>
 
@@ -67,17 +68,17 @@ void TvnServerSocket::acceptPending()
         m_items.push_back(item);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (TvnConnectionItem *known = itemOf(socket))
-                swallowExceptions([known] { known->readAvailable(); });
+                swallowExceptions(lcProtocol(), [known] { known->readAvailable(); });
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { handleDisconnected(socket); });
-        swallowExceptions([this, item] { raiseEvent(OnClientConnect, *this, *item); });
+        swallowExceptions(lcProtocol(), [this, item] { raiseEvent(OnClientConnect, *this, *item); });
         if (!itemOf(socket))
             continue; // the handler closed it again
         // Data that came with the connection, or a peer that already left, is handled now.
         if (socket->state() != QAbstractSocket::ConnectedState)
             handleDisconnected(socket);
         else if (socket->bytesAvailable() > 0)
-            swallowExceptions([item] { item->readAvailable(); });
+            swallowExceptions(lcProtocol(), [item] { item->readAvailable(); });
     }
 }
 
@@ -89,7 +90,7 @@ void TvnServerSocket::handleDisconnected(QTcpSocket *socket)
     if (!item)
         return;
     std::erase(m_items, item);
-    swallowExceptions([this, item] { raiseEvent(OnClientDisconnect, *this, *item); });
+    swallowExceptions(lcProtocol(), [this, item] { raiseEvent(OnClientDisconnect, *this, *item); });
     item->unbind();
     item->release();
 }

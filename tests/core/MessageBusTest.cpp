@@ -1,5 +1,9 @@
+#include "core/CoreLog.h"
+#include "core/Events.h"
 #include "core/MessageBus.h"
 #include "core/TvnComponent.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +55,29 @@ TEST(MessageBus, AThrowingListenerEndsTheWalkWithoutPropagating)
     TvnMessageMonitor thrower, later;
     thrower.OnMessage = [](TMessage &) { throw std::runtime_error("boom"); };
     later.OnMessage = [&](TMessage &) { ++laterCalls; };
+    LogCapture log;
+    LogCapture::lines().clear();
     EXPECT_TRUE(BroadcastBusMessage(kCode));
     EXPECT_EQ(laterCalls, 0);
+    ASSERT_EQ(LogCapture::lines().size(), 1);
+    EXPECT_TRUE(LogCapture::lines()[0].startsWith(QStringLiteral("quaylo.core: ")));
+    EXPECT_TRUE(LogCapture::lines()[0].contains(QStringLiteral("boom"))) << LogCapture::lines()[0].toStdString();
+}
+
+TEST(Events, ASwallowedExceptionIsLoggedWithItsCategoryPlaceAndText)
+{
+    LogCapture log;
+    LogCapture::lines().clear();
+    const int line = __LINE__ + 1;
+    swallowExceptions(lcCore(), [] { throw std::runtime_error("the printer caught fire"); });
+    swallowExceptions(lcCore(), [] { throw 42; });
+    bool ran = false;
+    swallowExceptions(lcCore(), [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(LogCapture::lines().size(), 2);
+    EXPECT_EQ(LogCapture::lines()[0],
+              QStringLiteral("quaylo.core: MessageBusTest.cpp:%1 stopped by the printer caught fire").arg(line));
+    EXPECT_TRUE(LogCapture::lines()[1].endsWith(QStringLiteral("stopped by an exception of unknown type")));
 }
 
 TEST(MessageBus, ListenersFreedDuringABroadcastAreSkippedAndTheOthersStillHearIt)

@@ -187,9 +187,41 @@ TEST(Kiosk, ASecondStartEndsAtOnce)
     second.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAllStandardError(), QByteArray()); // quietly
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(5000);
+}
+
+TEST(Kiosk, AStartThatFailsSaysWhyAndExitsNonZero)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        QString variable;
+        QString value;
+        QByteArray said;
+    };
+    const Case cases[] = {
+        {"a journal that cannot be opened", QStringLiteral("QUAYLO_JOURNAL"), dir.path(), "money journal"},
+        {"an instance lock that cannot be made", QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("none")), "lock"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUAYLO_REGISTRY"), dir.filePath(QStringLiteral("store.db")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(c.variable, c.value);
+        QProcess kiosk;
+        kiosk.setProcessEnvironment(environment);
+        kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+        ASSERT_TRUE(kiosk.waitForFinished(20000));
+        EXPECT_NE(kiosk.exitCode(), 0);
+        const QByteArray said = kiosk.readAllStandardError();
+        EXPECT_TRUE(said.contains("quaylo: cannot start:") && said.contains(c.said)) << said.toStdString();
+    }
 }
 
 TEST(JournalTool, PrintsTheEntriesAndTheTotalsForTheCashBox)

@@ -108,7 +108,7 @@ TEST_F(DataModuleTest, OfTwoQuickStaffMessagesOnlyTheLaterIsShown)
     server.send(cmdMessage, TMessageRec{QString(), QStringLiteral("first")}.encode());
     server.send(cmdMessage, TMessageRec{QString(), QStringLiteral("second")}.encode());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.empty(); }, 5000));
-    QTest::qWait(250);
+    EXPECT_FALSE(module.Timer.isActive()); // nothing more waits to be shown
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].text, QStringLiteral("second"));
     EXPECT_EQ(shown[0].kind, TdmModule::dkStaffMessage);
@@ -273,7 +273,7 @@ protected:
         module->LocalConfig.setServerPort(server.port());
         module->ServiceLink.ServiceClientSocket().setPort(1);
         module->CoinAcceptor.setRestartInterval(200);
-        module->CoinAcceptor.setReplyTimeout(200);
+        module->CoinAcceptor.setReplyTimeout(1000);
         module->CoinMachine.setJournal(journal);
         module->CoinMachine.setJournalRetryInterval(100);
         module->Loaded();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 using namespace quaylo;
@@ -47,13 +49,48 @@ TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
 TEST(ScreenSaver, ActivityKeepsItFromStarting)
 {
     TvnScreenSaver saver;
-    saver.setIdleTime(1000); // far longer than the pauses between the key presses below
+    saver.setIdleTime(150); // longer than the pauses between the key presses, shorter than all of them
     saver.setEnabled(true);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::qWait(50);
         saver.Reset();
     }
     EXPECT_FALSE(saver.Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000)); // and without them it starts
+}
+
+namespace {
+
+// Counts the timer events the main thread delivers while it exists.
+class TimerEventCounter : public QObject
+{
+public:
+    TimerEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+TEST(ScreenSaver, WithNothingToShowItWakesNobodyWhileItRuns)
+{
+    TvnScreenSaver saver;
+    saver.setIdleTime(10);
+    saver.setInterval(20);
+    saver.setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
+    TimerEventCounter timers;
+    QTest::qWait(400);
+    EXPECT_LE(timers.count, 2) << "a timer runs with nothing to do";
+    EXPECT_TRUE(saver.Running());
 }
 
 TEST(ScreenSaver, StepsThroughItsPagesAndMayLetTheSystemSaverStart)

@@ -55,9 +55,12 @@ protected:
         };
         acceptor.setAcceptorType(setup.kind == SimulatedDevice::Kind::Coin ? atCoinAcceptor : atBillAcceptor);
         acceptor.setPort(line->devicePath());
+        acceptor.setEventCounter(-1); // a new device, even where its line has the old one's name
         acceptor.setEnabledCanals(QStringLiteral("-1|-1|-1|0|-1"));
         acceptor.setAmountCanals(QStringLiteral("0.5|1|2|5"));
-        acceptor.setReplyTimeout(300);
+        // Roomy: a loaded test machine must not pass for a silent device.
+        acceptor.setReplyTimeout(1000);
+        acceptor.setPollReplyTimeout(300);
         acceptor.setRestartInterval(300);
         acceptor.OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { canals.push_back(canal); };
         acceptor.OnCreditAmount = [this](TCCTalkAcceptor &, Currency amount) { amounts.push_back(amount); };
@@ -214,6 +217,10 @@ TEST_F(AcceptorOnLine, CreditsNewCoinsOldestFirstButNeverWhatWasThereBeforeTheSt
 TEST_F(AcceptorOnLine, CounterWrapsFrom255To1)
 {
     open();
+    // A buffer full of real coins, so that a wrong count of new events credits a stale one.
+    device->handle(TCCTalkMessage::make(cctalk::CoinAcceptorAddress, cctalk::HostAddress, cctalk::HeaderModifyInhibitStatus, {255, 255}));
+    for (int i = 0; i < 5; ++i)
+        device->insert(3);
     device->setCounter(254);
     startPolling();
     device->insert(1);

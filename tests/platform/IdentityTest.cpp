@@ -16,10 +16,12 @@ TEST(SystemIdentity, NamesTheMachineAndTheUser)
 TEST(SystemIdentity, AnInstanceLockIsHeldByOneOwnerAtATime)
 {
     const std::string name = "quaylo-test-lock-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-    auto first = acquireInstanceLock(name);
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(acquireInstanceLock(name));
-    EXPECT_TRUE(acquireInstanceLock(name + "-other"));
+    std::string error;
+    auto first = acquireInstanceLock(name, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(acquireInstanceLock(name, error));
+    EXPECT_EQ(error, ""); // held elsewhere, not a fault
+    EXPECT_TRUE(acquireInstanceLock(name + "-other", error));
     first.reset();
-    EXPECT_TRUE(acquireInstanceLock(name));
+    EXPECT_TRUE(acquireInstanceLock(name, error));
 }

@@ -5,6 +5,7 @@
 #include "SimulatedLine.h"
 #include "StandardInputLines.h"
 #include "ToolSupport.h"
+#include "core/CoreLog.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ std::pair<std::uint8_t, std::uint8_t> priorityOption(const QString &text)
 
 int main(int argc, char **argv)
 {
+    useLogFormat();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-cctalk-sim"));
 

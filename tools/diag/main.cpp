@@ -4,6 +4,7 @@
 #include "EventPrinter.h"
 #include "StandardInputLines.h"
 #include "ToolSupport.h"
+#include "core/CoreLog.h"
 
 #include "core/SystemActions.h"
 #include "payment/TCoinMachine.h"
@@ -240,6 +241,7 @@ void printLocalLink(LocalServiceLink &link)
 
 int main(int argc, char **argv)
 {
+    useLogFormat();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-diag"));
     const DiagOptions options = parseOptions(app);

@@ -2,6 +2,7 @@
 // reconcile the cash box.
 
 #include "ToolSupport.h"
+#include "core/CoreLog.h"
 
 #include "payment/MoneyJournal.h"
 
@@ -50,6 +51,7 @@ QString totalsLine(const MoneyJournal::Totals &totals)
 
 int main(int argc, char **argv)
 {
+    useLogFormat();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-journal"));
     QStringList args = QCoreApplication::arguments().mid(1);

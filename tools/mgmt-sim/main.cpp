@@ -5,6 +5,7 @@
 #include "StaffCommands.h"
 #include "StandardInputLines.h"
 #include "ToolSupport.h"
+#include "core/CoreLog.h"
 
 #include "core/Windows1252.h"
 #include "protocol/ProtocolConstants.h"
@@ -25,6 +26,7 @@ constexpr qint64 kMaxProfileBytes = 16 * 1024 * 1024;
 
 int main(int argc, char **argv)
 {
+    useLogFormat();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-mgmt-sim"));
 

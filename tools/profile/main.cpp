@@ -2,6 +2,7 @@
 // writes profiles for a site.
 
 #include "ToolSupport.h"
+#include "core/CoreLog.h"
 
 #include "core/Windows1252.h"
 #include "profile/BuiltInProfiles.h"
@@ -44,6 +45,7 @@ QString decode(const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
+    useLogFormat();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-profile"));
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace quaylo::platform {
@@ -89,8 +91,9 @@ std::string shutdownHelperFileName()
     return "quaylo-shutdown";
 }
 
-std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name)
+std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name, std::string &error)
 {
+    error.clear();
     // An advisory lock on a file: the kernel drops it when the holder dies, so nothing stays stuck.
     std::string safeName;
     for (const char c : name)
@@ -99,9 +102,13 @@ std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name)
     const std::string folder = runtime && *runtime ? runtime : "/tmp";
     const std::string path = folder + "/quaylo-" + safeName + ".lock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return nullptr;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            error = "cannot lock " + path + ": " + std::strerror(errno);
         close(fd);
         return nullptr;
     }

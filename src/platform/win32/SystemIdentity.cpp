@@ -6,6 +6,7 @@
 #include <lmcons.h>
 #include <sddl.h>
 
+#include <string>
 #include <vector>
 
 namespace quaylo::platform {
@@ -86,11 +87,17 @@ std::string shutdownHelperFileName()
     return "Shutdown.exe";
 }
 
-std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name)
+std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name, std::string &error)
 {
+    error.clear();
     HANDLE mutex = CreateMutexW(nullptr, FALSE, win32::toWide(name).c_str());
-    if (!mutex)
+    if (!mutex) {
+        // Another session's holder may deny us access to its mutex: that is "held", not a fault.
+        const DWORD code = GetLastError();
+        if (code != ERROR_ACCESS_DENIED)
+            error = "cannot create the mutex " + name + " (error " + std::to_string(code) + ")";
         return nullptr;
+    }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
         return nullptr;

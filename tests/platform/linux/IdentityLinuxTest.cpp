@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ TEST(SystemIdentityLinux, AKilledHolderLeavesNoStuckLock)
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
-        auto lock = acquireInstanceLock(name);
+        std::string error;
+        auto lock = acquireInstanceLock(name, error);
         const char flag = lock ? 1 : 0;
         (void)!write(ready[1], &flag, 1);
         pause();
@@ -32,10 +34,25 @@ TEST(SystemIdentityLinux, AKilledHolderLeavesNoStuckLock)
     char flag = 0;
     ASSERT_EQ(read(ready[0], &flag, 1), 1);
     ASSERT_EQ(flag, 1);
-    EXPECT_FALSE(acquireInstanceLock(name));
+    std::string error;
+    EXPECT_FALSE(acquireInstanceLock(name, error));
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
-    EXPECT_TRUE(acquireInstanceLock(name));
+    EXPECT_TRUE(acquireInstanceLock(name, error));
     close(ready[0]);
     close(ready[1]);
+}
+
+TEST(SystemIdentityLinux, ALockThatCannotBeCreatedIsAnErrorNotAnotherHolder)
+{
+    const char *saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", "/nonexistent/quaylo-runtime", 1);
+    std::string error;
+    EXPECT_FALSE(acquireInstanceLock("quaylo-test-nowhere", error));
+    EXPECT_NE(error.find("/nonexistent/quaylo-runtime"), std::string::npos) << error;
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }

@@ -108,15 +108,23 @@ TEST_F(SqliteRegistryTest, AWriterKilledMidWayLeavesAUsableStore)
         auto key = openKey(*registry, RegistryAccess::Write);
         ASSERT_EQ(key->writeValue("Kept", RegistryValue::ofString("yes")), RegistryStatus::Ok);
     }
+    int writing[2];
+    ASSERT_EQ(pipe(writing), 0);
     const pid_t writer = spawn([&] {
         auto registry = openSqliteRegistry(file);
         auto key = openKey(*registry, RegistryAccess::Write);
-        for (std::uint32_t i = 0;; ++i)
+        for (std::uint32_t i = 0;; ++i) {
             key->writeValue("Counter", RegistryValue::ofDWord(i));
+            if (i == 0)
+                (void)!write(writing[1], "w", 1); // under way: kill it whenever
+        }
         return 0;
     });
-    usleep(200 * 1000);
+    char flag = 0;
+    ASSERT_EQ(read(writing[0], &flag, 1), 1);
     kill(writer, SIGKILL);
+    close(writing[0]);
+    close(writing[1]);
     EXPECT_EQ(exitCodeOf(writer), 128 + SIGKILL);
 
     auto registry = openSqliteRegistry(file);

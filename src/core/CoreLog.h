@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace quaylo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcCore)
+
+// Every program's log lines carry the time, the category and the level (QT_MESSAGE_PATTERN still
+// overrides it); which categories speak is QT_LOGGING_RULES's business.
+void useLogFormat();
+
+} // namespace quaylo

@@ -1,0 +1,29 @@
+#include "core/Events.h"
+
+#include <QFileInfo>
+
+namespace quaylo {
+
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("an exception of unknown type");
+    }
+}
+
+void logSwallowed(const QLoggingCategory &category, const std::source_location &where) noexcept
+{
+    try {
+        const QString what = currentExceptionText();
+        qCWarning(category).noquote() << QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file_name())).fileName()).arg(where.line())
+                                      << "stopped by" << what;
+    } catch (...) {
+        // Logging itself failed (out of memory): nothing more can be done here.
+    }
+}
+
+} // namespace quaylo
