@@ -7,7 +7,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 namespace quaylo {
 
@@ -56,6 +58,80 @@ private:
     bool copyRaw(qsizetype offset, void *data, qsizetype size) const;
     QByteArrayView m_bytes;
 };
+
+// One description of a record's layout serves both directions. A function
+//     template <typename Io, typename Record> void fields(Io &io, Record &record)
+// names every field with its offset (io.field(offset, record.X), io.text(offset, capacity,
+// record.Y)); walked by a RecordEncoder it stores a record's values, walked by a RecordDecoder
+// it reads them back. encodeFields / decodeFields do the walking.
+class RecordEncoder
+{
+public:
+    explicit RecordEncoder(qsizetype size) : m_out(size) {}
+
+    void field(qsizetype offset, double value) { m_out.putDouble(offset, value); }
+    void field(qsizetype offset, Currency value) { m_out.putCurrency(offset, value); }
+    void field(qsizetype offset, bool value) { m_out.putBool(offset, value); }
+    void field(qsizetype offset, std::int32_t value) { m_out.putInt32(offset, value); }
+    // An enumeration is one byte holding its ordinal.
+    template <typename Enum>
+        requires std::is_enum_v<Enum>
+    void field(qsizetype offset, Enum value)
+    {
+        m_out.putByte(offset, static_cast<std::uint8_t>(value));
+    }
+    void text(qsizetype offset, int capacity, const QString &value) { m_out.putShortString(offset, capacity, value); }
+
+    const QByteArray &bytes() const { return m_out.bytes(); }
+
+private:
+    RecordWriter m_out;
+};
+
+class RecordDecoder
+{
+public:
+    explicit RecordDecoder(QByteArrayView bytes) : m_in(bytes) {}
+
+    void field(qsizetype offset, double &value) const { value = m_in.doubleAt(offset); }
+    void field(qsizetype offset, Currency &value) const { value = m_in.currencyAt(offset); }
+    void field(qsizetype offset, bool &value) const { value = m_in.boolAt(offset); }
+    void field(qsizetype offset, std::int32_t &value) const { value = m_in.int32At(offset); }
+    template <typename Enum>
+        requires std::is_enum_v<Enum>
+    void field(qsizetype offset, Enum &value) const
+    {
+        value = static_cast<Enum>(m_in.byteAt(offset));
+    }
+    void text(qsizetype offset, int capacity, QString &value) const { value = m_in.shortStringAt(offset, capacity); }
+
+private:
+    RecordReader m_in;
+};
+
+// Constrains a fields() description to one record type, const (encoding) or not (decoding):
+//     template <typename Io, RecordOf<TMyRec> Record> void fields(Io &io, Record &r)
+template <typename Self, typename Record>
+concept RecordOf = std::same_as<std::remove_const_t<Self>, Record>;
+
+// A record's bytes (Record::Size of them) from its fields() description, found next to the
+// record's type.
+template <typename Record>
+QByteArray encodeFields(const Record &record)
+{
+    RecordEncoder io(Record::Size);
+    fields(io, record);
+    return io.bytes();
+}
+
+template <typename Record>
+Record decodeFields(QByteArrayView bytes)
+{
+    RecordDecoder io(bytes);
+    Record record{};
+    fields(io, record);
+    return record;
+}
 
 // Size in bytes of a ShortString[capacity] field.
 constexpr qsizetype shortStringSize(int capacity)

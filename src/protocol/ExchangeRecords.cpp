@@ -4,16 +4,6 @@
 
 namespace quaylo {
 
-namespace {
-
-template <typename E>
-E enumAt(const RecordReader &in, qsizetype offset)
-{
-    return static_cast<E>(in.byteAt(offset));
-}
-
-} // namespace
-
 TSessionCostRec TSessionCostRec::noSession()
 {
     TSessionCostRec rec;
@@ -21,281 +11,268 @@ TSessionCostRec TSessionCostRec::noSession()
     return rec;
 }
 
+template <typename Io, RecordOf<TSessionCostRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.StartTime);
+    io.field(8, r.StartCredit);
+    io.field(16, r.FreeOfCharge);
+    io.field(24, r.Time);
+    io.field(32, r.Cost);
+    io.field(40, r.RestCredit);
+    io.field(48, r.CreditLimited);
+    io.field(56, r.AvailableCredit);
+}
+
 QByteArray TSessionCostRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putDouble(0, StartTime);
-    out.putCurrency(8, StartCredit);
-    out.putBool(16, FreeOfCharge);
-    out.putDouble(24, Time);
-    out.putCurrency(32, Cost);
-    out.putCurrency(40, RestCredit);
-    out.putBool(48, CreditLimited);
-    out.putCurrency(56, AvailableCredit);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TSessionCostRec TSessionCostRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    TSessionCostRec rec;
-    rec.StartTime = in.doubleAt(0);
-    rec.StartCredit = in.currencyAt(8);
-    rec.FreeOfCharge = in.boolAt(16);
-    rec.Time = in.doubleAt(24);
-    rec.Cost = in.currencyAt(32);
-    rec.RestCredit = in.currencyAt(40);
-    rec.CreditLimited = in.boolAt(48);
-    rec.AvailableCredit = in.currencyAt(56);
-    return rec;
+    return decodeFields<TSessionCostRec>(bytes);
+}
+
+template <typename Io, RecordOf<TSessionInfoRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, r.AccountName);
+    io.field(56, r.StartTime);
+    io.field(64, r.Duration);
+    io.field(72, r.FreeOfCharge);
+    io.field(80, r.RestTime);
+    io.field(88, r.StartCredit);
+    io.field(96, r.RestCredit);
+    io.field(120, r.SalesTotal);
+    io.field(128, r.SessionCost);
+    io.field(136, r.PayTotal);
 }
 
 QByteArray TSessionInfoRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 50, AccountName);
-    out.putDouble(56, StartTime);
-    out.putDouble(64, Duration);
-    out.putBool(72, FreeOfCharge);
-    out.putDouble(80, RestTime);
-    out.putCurrency(88, StartCredit);
-    out.putCurrency(96, RestCredit);
-    out.putCurrency(120, SalesTotal);
-    out.putCurrency(128, SessionCost);
-    out.putCurrency(136, PayTotal);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TSessionInfoRec TSessionInfoRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    TSessionInfoRec rec;
-    rec.AccountName = in.shortStringAt(0, 50);
-    rec.StartTime = in.doubleAt(56);
-    rec.Duration = in.doubleAt(64);
-    rec.FreeOfCharge = in.boolAt(72);
-    rec.RestTime = in.doubleAt(80);
-    rec.StartCredit = in.currencyAt(88);
-    rec.RestCredit = in.currencyAt(96);
-    rec.SalesTotal = in.currencyAt(120);
-    rec.SessionCost = in.currencyAt(128);
-    rec.PayTotal = in.currencyAt(136);
-    return rec;
+    return decodeFields<TSessionInfoRec>(bytes);
+}
+
+template <typename Io, RecordOf<TUserRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, r.UserName);
+    io.text(51, 50, r.FirstName);
+    io.text(102, 50, r.LastName);
+    io.field(160, r.Birthday);
+    io.text(168, 250, r.Adress);
+    io.text(419, 50, r.Zip);
+    io.text(470, 50, r.City);
+    io.text(521, 50, r.Phone);
+    io.text(572, 100, r.Mail);
+    io.text(673, 50, r.Password);
+    io.field(724, r.ChangePassword);
 }
 
 QByteArray TUserRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 50, UserName);
-    out.putShortString(51, 50, FirstName);
-    out.putShortString(102, 50, LastName);
-    out.putDouble(160, Birthday);
-    out.putShortString(168, 250, Adress);
-    out.putShortString(419, 50, Zip);
-    out.putShortString(470, 50, City);
-    out.putShortString(521, 50, Phone);
-    out.putShortString(572, 100, Mail);
-    out.putShortString(673, 50, Password);
-    out.putBool(724, ChangePassword);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TUserRec TUserRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    TUserRec rec;
-    rec.UserName = in.shortStringAt(0, 50);
-    rec.FirstName = in.shortStringAt(51, 50);
-    rec.LastName = in.shortStringAt(102, 50);
-    rec.Birthday = in.doubleAt(160);
-    rec.Adress = in.shortStringAt(168, 250);
-    rec.Zip = in.shortStringAt(419, 50);
-    rec.City = in.shortStringAt(470, 50);
-    rec.Phone = in.shortStringAt(521, 50);
-    rec.Mail = in.shortStringAt(572, 100);
-    rec.Password = in.shortStringAt(673, 50);
-    rec.ChangePassword = in.boolAt(724);
-    return rec;
+    return decodeFields<TUserRec>(bytes);
+}
+
+template <typename Io, RecordOf<TLoginRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, r.UserName);
+    io.text(51, 50, r.Password);
 }
 
 QByteArray TLoginRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 50, UserName);
-    out.putShortString(51, 50, Password);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TLoginRec TLoginRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 50), in.shortStringAt(51, 50)};
+    return decodeFields<TLoginRec>(bytes);
+}
+
+template <typename Io, RecordOf<TMessageRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(52, 38, r.Recipient);
+    io.text(91, 250, r.Text);
 }
 
 QByteArray TMessageRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(52, 38, Recipient);
-    out.putShortString(91, 250, Text);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TMessageRec TMessageRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(52, 38), in.shortStringAt(91, 250)};
+    return decodeFields<TMessageRec>(bytes);
+}
+
+template <typename Io, RecordOf<TRegistrationRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, r.Name);
+    io.field(101, r.TerminalType);
+    io.text(102, 38, r.Guid);
 }
 
 QByteArray TRegistrationRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 100, Name);
-    out.putByte(101, TerminalType);
-    out.putShortString(102, 38, Guid);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TRegistrationRec TRegistrationRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 100), enumAt<TRemoteTerminalType>(in, 101), in.shortStringAt(102, 38)};
+    return decodeFields<TRegistrationRec>(bytes);
+}
+
+template <typename Io, RecordOf<TCheckUserData> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, r.UserName);
+    io.text(51, 50, r.Password);
+    io.field(104, r.Credit);
 }
 
 QByteArray TCheckUserData::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 50, UserName);
-    out.putShortString(51, 50, Password);
-    out.putCurrency(104, Credit);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TCheckUserData TCheckUserData::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 50), in.shortStringAt(51, 50), in.currencyAt(104)};
+    return decodeFields<TCheckUserData>(bytes);
+}
+
+template <typename Io, RecordOf<TUserCodeCreditRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, r.Code);
+    io.text(51, 50, r.UserName);
+    io.text(102, 50, r.Password);
 }
 
 QByteArray TUserCodeCreditRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 50, Code);
-    out.putShortString(51, 50, UserName);
-    out.putShortString(102, 50, Password);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TUserCodeCreditRec TUserCodeCreditRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 50), in.shortStringAt(51, 50), in.shortStringAt(102, 50)};
+    return decodeFields<TUserCodeCreditRec>(bytes);
+}
+
+template <typename Io, RecordOf<TAcceptCreditRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.PayType);
+    io.field(8, r.Amount);
 }
 
 QByteArray TAcceptCreditRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putByte(0, PayType);
-    out.putCurrency(8, Amount);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TAcceptCreditRec TAcceptCreditRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {enumAt<TPayType>(in, 0), in.currencyAt(8)};
+    return decodeFields<TAcceptCreditRec>(bytes);
+}
+
+template <typename Io, RecordOf<TQuayloCode> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, r.Code);
+    io.field(56, r.Credit);
 }
 
 QByteArray TQuayloCode::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 50, Code);
-    out.putCurrency(56, Credit);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TQuayloCode TQuayloCode::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 50), in.currencyAt(56)};
+    return decodeFields<TQuayloCode>(bytes);
+}
+
+template <typename Io, RecordOf<TSaleRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.ReceiptDate);
+    io.text(8, 100, r.WareName);
+    io.field(109, r.WareType);
+    io.field(110, r.PayType);
+    io.field(112, r.WareID);
+    io.field(116, r.Quantity);
+    io.field(120, r.PercentVAT);
+    io.field(128, r.Amount);
+    io.field(136, r.PayAmount);
 }
 
 QByteArray TSaleRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putDouble(0, ReceiptDate);
-    out.putShortString(8, 100, WareName);
-    out.putByte(109, WareType);
-    out.putByte(110, PayType);
-    out.putInt32(112, WareID);
-    out.putInt32(116, Quantity);
-    out.putCurrency(120, PercentVAT);
-    out.putCurrency(128, Amount);
-    out.putCurrency(136, PayAmount);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TSaleRec TSaleRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    TSaleRec rec;
-    rec.ReceiptDate = in.doubleAt(0);
-    rec.WareName = in.shortStringAt(8, 100);
-    rec.WareType = enumAt<TWareType>(in, 109);
-    rec.PayType = enumAt<TPayType>(in, 110);
-    rec.WareID = in.int32At(112);
-    rec.Quantity = in.int32At(116);
-    rec.PercentVAT = in.currencyAt(120);
-    rec.Amount = in.currencyAt(128);
-    rec.PayAmount = in.currencyAt(136);
-    return rec;
+    return decodeFields<TSaleRec>(bytes);
+}
+
+template <typename Io, RecordOf<TOrderRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.ProdID);
+    io.field(4, r.Quantity);
+    io.field(8, r.UnitPrice);
+    io.text(16, 100, r.ProdName);
+    io.field(120, r.PercentVAT);
 }
 
 QByteArray TOrderRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putInt32(0, ProdID);
-    out.putInt32(4, Quantity);
-    out.putCurrency(8, UnitPrice);
-    out.putShortString(16, 100, ProdName);
-    out.putCurrency(120, PercentVAT);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TOrderRec TOrderRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.int32At(0), in.int32At(4), in.currencyAt(8), in.shortStringAt(16, 100), in.currencyAt(120)};
+    return decodeFields<TOrderRec>(bytes);
+}
+
+template <typename Io, RecordOf<TProductRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.ProdID);
+    io.text(4, 100, r.ProdName);
+    io.text(105, 100, r.GrpName);
+    io.field(208, r.Price);
+    io.field(216, r.Cost);
+    io.field(224, r.Quantity);
+    io.field(228, r.WarningQuantity);
+    io.field(232, r.PercentVAT);
+    io.field(240, r.Show);
 }
 
 QByteArray TProductRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putInt32(0, ProdID);
-    out.putShortString(4, 100, ProdName);
-    out.putShortString(105, 100, GrpName);
-    out.putCurrency(208, Price);
-    out.putCurrency(216, Cost);
-    out.putInt32(224, Quantity);
-    out.putInt32(228, WarningQuantity);
-    out.putCurrency(232, PercentVAT);
-    out.putBool(240, Show);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TProductRec TProductRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    TProductRec rec;
-    rec.ProdID = in.int32At(0);
-    rec.ProdName = in.shortStringAt(4, 100);
-    rec.GrpName = in.shortStringAt(105, 100);
-    rec.Price = in.currencyAt(208);
-    rec.Cost = in.currencyAt(216);
-    rec.Quantity = in.int32At(224);
-    rec.WarningQuantity = in.int32At(228);
-    rec.PercentVAT = in.currencyAt(232);
-    rec.Show = in.boolAt(240);
-    return rec;
+    return decodeFields<TProductRec>(bytes);
 }
 
 QByteArray TLogHistoryRec::encode() const
@@ -313,46 +290,56 @@ TLogHistoryRec TLogHistoryRec::decode(QByteArrayView bytes)
     return rec;
 }
 
+template <typename Io, RecordOf<TClientRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, r.Name);
+    io.text(101, 38, r.Identity);
+}
+
 QByteArray TClientRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 100, Name);
-    out.putShortString(101, 38, Identity);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TClientRec TClientRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 100), in.shortStringAt(101, 38)};
+    return decodeFields<TClientRec>(bytes);
+}
+
+template <typename Io, RecordOf<TAppName> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, r.Name);
 }
 
 QByteArray TAppName::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 100, Name);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TAppName TAppName::decode(QByteArrayView bytes)
 {
-    return {RecordReader(bytes).shortStringAt(0, 100)};
+    return decodeFields<TAppName>(bytes);
+}
+
+template <typename Io, RecordOf<TFlatPricingRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, r.Identifier);
+    io.text(101, 255, r.Name);
+    io.field(360, r.Price);
+    io.field(368, r.DurationSeconds);
 }
 
 QByteArray TFlatPricingRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putShortString(0, 100, Identifier);
-    out.putShortString(101, 255, Name);
-    out.putCurrency(360, Price);
-    out.putInt32(368, DurationSeconds);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TFlatPricingRec TFlatPricingRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.shortStringAt(0, 100), in.shortStringAt(101, 255), in.currencyAt(360), in.int32At(368)};
+    return decodeFields<TFlatPricingRec>(bytes);
 }
 
 QByteArray encodeCode(const QString &code)

@@ -4,55 +4,63 @@
 
 namespace quaylo {
 
+template <typename Io, RecordOf<TCtrlAltDelRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.Sequence);
+    io.field(4, r.Lock);
+}
+
 QByteArray TCtrlAltDelRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putInt32(0, Sequence);
-    out.putBool(4, Lock);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TCtrlAltDelRec TCtrlAltDelRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.int32At(0), in.boolAt(4)};
+    return decodeFields<TCtrlAltDelRec>(bytes);
+}
+
+template <typename Io, RecordOf<TSysSecurityRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.Sequence);
+    io.field(4, r.NoShowDrives);
+    io.field(8, r.DisabledDrives);
+    io.text(12, 100, r.UserSID);
+    io.text(113, 255, r.SecurityIds);
+    io.field(369, r.RestrictedAccount);
+    io.field(372, r.ExecuteByAccountType);
 }
 
 QByteArray TSysSecurityRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putInt32(0, Sequence);
-    out.putInt32(4, NoShowDrives);
-    out.putInt32(8, DisabledDrives);
-    out.putShortString(12, 100, UserSID);
-    out.putShortString(113, 255, SecurityIds);
-    out.putBool(369, RestrictedAccount);
-    out.putInt32(372, ExecuteByAccountType);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TSysSecurityRec TSysSecurityRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.int32At(0),         in.int32At(4),   in.int32At(8), in.shortStringAt(12, 100), in.shortStringAt(113, 255),
-            in.boolAt(369),        in.int32At(372)};
+    return decodeFields<TSysSecurityRec>(bytes);
+}
+
+template <typename Io, RecordOf<TPrintCommandRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, r.Sequence);
+    io.text(4, 255, r.PrinterName);
+    io.text(260, 255, r.UserFilter);
+    io.field(516, r.JobId);
+    io.field(520, r.Command);
 }
 
 QByteArray TPrintCommandRec::encode() const
 {
-    RecordWriter out(Size);
-    out.putInt32(0, Sequence);
-    out.putShortString(4, 255, PrinterName);
-    out.putShortString(260, 255, UserFilter);
-    out.putInt32(516, JobId);
-    out.putInt32(520, Command);
-    return out.bytes();
+    return encodeFields(*this);
 }
 
 TPrintCommandRec TPrintCommandRec::decode(QByteArrayView bytes)
 {
-    const RecordReader in(bytes);
-    return {in.int32At(0), in.shortStringAt(4, 255), in.shortStringAt(260, 255), in.int32At(516), in.int32At(520)};
+    return decodeFields<TPrintCommandRec>(bytes);
 }
 
 QByteArray encodeServerAddress(const QString &address)
