@@ -25,15 +25,16 @@ Currency deviceAmountOffer(Currency credit, Currency step, const PaymentDeviceSe
     return std::max(raised - credit, Currency());
 }
 
-int paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings, bool takesMoney)
+lang::logon::Key paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings, bool takesMoney)
 {
+    using namespace lang::logon;
     if (!takesMoney)
-        return 28;
+        return NoMoneyTaken;
     if (acceptorsAllowed)
-        return 22;
+        return InsertMoney;
     if (settings.paymentDevice == 0 && settings.allowAddCredit)
-        return 23;
-    return 24;
+        return ChooseAmount;
+    return AskTheStaff;
 }
 
 } // namespace quaylo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "kiosk/LanguageKeys.h"
 
 namespace quaylo {
 
@@ -35,6 +36,6 @@ Currency deviceAmountOffer(Currency credit, Currency step, const PaymentDeviceSe
 
 // Language key (section 3) of the code panel's information text; while the terminal takes no
 // money (its money journal cannot be written) the text says so.
-int paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings, bool takesMoney = true);
+lang::logon::Key paymentInfoKey(bool acceptorsAllowed, const PaymentDeviceSettings &settings, bool takesMoney = true);
 
 } // namespace quaylo

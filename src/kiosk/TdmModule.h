@@ -2,6 +2,7 @@
 
 #include "core/Component.h"
 #include "core/MessageBus.h"
+#include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
 #include "payment/TCCTalkAcceptor.h"
@@ -25,10 +26,6 @@ namespace quaylo {
 class TdmModule : public Component
 {
 public:
-    // Message-box kinds and buttons of the kiosk's only dialog.
-    enum DialogKind { dkPlain = 0, dkQuestion = 1, dkError = 2, dkStaffMessage = 3, dkInformation = 4 };
-    enum DialogButton { dbYes = 1, dbNo = 2, dbOk = 4, dbCancel = 8 };
-
     // registry: the settings store (the machine's when null); texts: the language files.
     explicit TdmModule(QObject *owner = nullptr, std::shared_ptr<platform::Registry> registry = nullptr,
                        LanguageTexts *texts = nullptr);
@@ -47,7 +44,7 @@ public:
     TCCTalkAcceptor BillAcceptor;
 
     // Hooks filled by the program's windows.
-    std::function<int(const QString &text, int kind, int buttons)> ShowDialog;
+    std::function<int(const QString &text, DialogKind kind, DialogButtons buttons)> ShowDialog;
     std::function<void(const QString &code, Currency credit)> PrintCodeReceipt;
     std::function<void()> NormalizeDeviceAmount; // the logon screen's zero step
     std::function<void()> Quit;                   // ends the program (bus 8)

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         TfrmDialogs dialogs(texts);
         TfrmCodeReceipt receipt(module.LocalConfig, texts);
 
-        module.ShowDialog = [&dialogs](const QString &text, int kind, int buttons) {
+        module.ShowDialog = [&dialogs](const QString &text, DialogKind kind, DialogButtons buttons) {
             return dialogs.ShowDialog(text, kind, buttons);
         };
         module.PrintCodeReceipt = [&receipt](const QString &code, Currency credit) {

@@ -20,8 +20,8 @@ namespace {
 struct Shown
 {
     QString text;
-    int kind;
-    int buttons;
+    DialogKind kind;
+    DialogButtons buttons;
 };
 
 class DataModuleTest : public testing::Test
@@ -39,7 +39,7 @@ protected:
         module.LocalConfig.setServerPort(server.port());
         module.RemoteClient.setReconnectInterval(60000);
         module.ServiceLink.ServiceClientSocket().setPort(1); // no service in these tests
-        module.ShowDialog = [this](const QString &text, int kind, int buttons) {
+        module.ShowDialog = [this](const QString &text, DialogKind kind, DialogButtons buttons) {
             shown.push_back({text, kind, buttons});
             return 1;
         };
@@ -85,8 +85,8 @@ TEST_F(DataModuleTest, AServerErrorIsShownOutsideTheNetworkEventInTheCurrentLang
     ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.empty(); }, 5000));
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].text, QStringLiteral("Wrong code"));
-    EXPECT_EQ(shown[0].kind, TdmModule::dkError);
-    EXPECT_EQ(shown[0].buttons, TdmModule::dbOk);
+    EXPECT_EQ(shown[0].kind, dkError);
+    EXPECT_EQ(shown[0].buttons, DialogButtons(dbOk));
 }
 
 TEST_F(DataModuleTest, ErrorsWithoutAnyTextShowNothing)
@@ -111,7 +111,7 @@ TEST_F(DataModuleTest, OfTwoQuickStaffMessagesOnlyTheLaterIsShown)
     EXPECT_FALSE(module.Timer.isActive()); // nothing more waits to be shown
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].text, QStringLiteral("second"));
-    EXPECT_EQ(shown[0].kind, TdmModule::dkStaffMessage);
+    EXPECT_EQ(shown[0].kind, dkStaffMessage);
 }
 
 TEST_F(DataModuleTest, ANewCodeIsPrintedAndTheDeviceAmountNormalised)

@@ -27,7 +27,7 @@ protected:
     }
 
     // Shows the box and, once it is open, runs `inside` (which should close it).
-    int show(int kind, int buttons, std::function<void()> inside)
+    int show(DialogKind kind, DialogButtons buttons, std::function<void()> inside)
     {
         QTimer::singleShot(0, &dialog, [&dialog = dialog, inside] {
             if (dialog.isVisible())
@@ -53,7 +53,7 @@ TEST_F(DialogsTest, EachButtonGivesItsResult)
     };
     for (const auto &[button, result] : cases) {
         QPushButton *target = dialog.ui().*button;
-        EXPECT_EQ(show(1, 15, [target] { QTest::mouseClick(target, Qt::LeftButton); }), result);
+        EXPECT_EQ(show(dkQuestion, dbYes | dbNo | dbOk | dbCancel, [target] { QTest::mouseClick(target, Qt::LeftButton); }), result);
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F(DialogsTest, OnlyTheChosenButtonsShowCentredInTheirOrder)
 {
     bool yesShown = false, noShown = false, okShown = true, cancelShown = true;
     int yesLeft = 0, noLeft = 0;
-    show(1, 3, [&] {
+    show(dkQuestion, dbYes | dbNo, [&] {
         Ui::TfrmDialogs &ui = dialog.ui();
         yesShown = ui.btnYes->isVisible();
         noShown = ui.btnNo->isVisible();
@@ -80,16 +80,16 @@ TEST_F(DialogsTest, OnlyTheChosenButtonsShowCentredInTheirOrder)
 TEST_F(DialogsTest, ClosesByItselfAfterAWhileAndWhenTheSessionOrLinkEnds)
 {
     dialog.setAutoCloseInterval(30);
-    EXPECT_EQ(dialog.ShowDialog(QStringLiteral("x"), 3, 4), TfrmDialogs::mrNone);
+    EXPECT_EQ(dialog.ShowDialog(QStringLiteral("x"), dkStaffMessage, dbOk), TfrmDialogs::mrNone);
     dialog.setAutoCloseInterval(5000);
     for (const std::uint32_t code : {bus::SessionEnded, bus::BillableSessionEnded, bus::ServerDisconnected})
-        EXPECT_EQ(show(2, 4, [code] { BroadcastBusMessage(code); }), TfrmDialogs::mrNone) << code;
+        EXPECT_EQ(show(dkError, dbOk, [code] { BroadcastBusMessage(code); }), TfrmDialogs::mrNone) << code;
 }
 
 TEST_F(DialogsTest, TakesItsTextsFromTheLanguageFile)
 {
     QString title, yes, text;
-    show(2, 3, [&] {
+    show(dkError, dbYes | dbNo, [&] {
         title = dialog.windowTitle();
         yes = dialog.ui().btnYes->text();
         text = dialog.ui().lbText->text();

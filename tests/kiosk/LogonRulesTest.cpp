@@ -59,10 +59,11 @@ TEST(LogonRules, TheVirtualDeviceStaysWithinItsBounds)
 
 TEST(LogonRules, TheInformationTextFitsThePaymentDevice)
 {
-    EXPECT_EQ(paymentInfoKey(true, {0, true}), 22);
-    EXPECT_EQ(paymentInfoKey(false, {0, true}), 23);
-    EXPECT_EQ(paymentInfoKey(false, {0, false}), 24);
-    EXPECT_EQ(paymentInfoKey(false, {1, true}), 24);
+    using namespace lang::logon;
+    EXPECT_EQ(paymentInfoKey(true, {0, true}), InsertMoney);
+    EXPECT_EQ(paymentInfoKey(false, {0, true}), ChooseAmount);
+    EXPECT_EQ(paymentInfoKey(false, {0, false}), AskTheStaff);
+    EXPECT_EQ(paymentInfoKey(false, {1, true}), AskTheStaff);
     for (const bool acceptors : {false, true})
-        EXPECT_EQ(paymentInfoKey(acceptors, {0, true}, false), 28); // the journal cannot be written
+        EXPECT_EQ(paymentInfoKey(acceptors, {0, true}, false), NoMoneyTaken); // the journal cannot be written
 }

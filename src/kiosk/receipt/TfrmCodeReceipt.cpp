@@ -2,18 +2,13 @@
 
 #include "core/CurrencyFormat.h"
 #include "core/RegionalSettings.h"
+#include "kiosk/LanguageKeys.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace quaylo {
-
-namespace {
-constexpr int kSection = 3;
-constexpr int kCodeCaptionKey = 26;
-constexpr int kAmountCaptionKey = 27;
-} // namespace
 
 TfrmCodeReceipt::TfrmCodeReceipt(TvnLocalConfig &config, LanguageTexts &texts) : m_config(config), m_texts(texts)
 {
@@ -25,8 +20,8 @@ TfrmCodeReceipt::TfrmCodeReceipt(TvnLocalConfig &config, LanguageTexts &texts) :
 
 void TfrmCodeReceipt::relabel()
 {
-    m_codeCaption = m_texts.GetLanguageText(kSection, kCodeCaptionKey);
-    m_amountCaption = m_texts.GetLanguageText(kSection, kAmountCaptionKey);
+    m_codeCaption = m_texts.GetLanguageText(lang::logon::Section, lang::logon::ReceiptCode);
+    m_amountCaption = m_texts.GetLanguageText(lang::logon::Section, lang::logon::ReceiptValue);
 }
 
 TfrmCodeReceipt::Settings TfrmCodeReceipt::StoredSettings() const

@@ -2,6 +2,8 @@
 
 #include "ui_TfrmDialogs.h"
 
+#include "kiosk/LanguageKeys.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -10,17 +12,24 @@ namespace quaylo {
 
 namespace {
 
-constexpr int kSection = 4;
 constexpr int kAutoCloseMs = 10000;
 
-QStyle::StandardPixmap pictureOf(int kind)
+QStyle::StandardPixmap pictureOf(DialogKind kind)
 {
     switch (kind) {
-    case 1: return QStyle::SP_MessageBoxQuestion;
-    case 2: return QStyle::SP_MessageBoxCritical;
-    case 3: return QStyle::SP_MessageBoxInformation;
-    default: return QStyle::SP_MessageBoxWarning;
+    case dkQuestion: return QStyle::SP_MessageBoxQuestion;
+    case dkError: return QStyle::SP_MessageBoxCritical;
+    case dkStaffMessage: return QStyle::SP_MessageBoxInformation;
+    case dkPlain:
+    case dkInformation: break;
     }
+    return QStyle::SP_MessageBoxWarning;
+}
+
+// A kind with a picture and a title; the plain box has neither.
+bool hasTitle(DialogKind kind)
+{
+    return kind >= dkQuestion && kind <= dkInformation;
 }
 
 } // namespace
@@ -60,31 +69,32 @@ TfrmDialogs::~TfrmDialogs() = default;
 
 void TfrmDialogs::relabel()
 {
-    m_ui->btnCancel->setText(m_texts.GetLanguageText(kSection, 1));
-    m_ui->btnYes->setText(m_texts.GetLanguageText(kSection, 2));
-    m_ui->btnNo->setText(m_texts.GetLanguageText(kSection, 3));
-    setWindowTitle(m_kind >= 1 && m_kind <= 4 ? m_texts.GetLanguageText(kSection, 3 + m_kind) : QString());
+    using namespace lang::dialog;
+    m_ui->btnCancel->setText(m_texts.GetLanguageText(Section, Cancel));
+    m_ui->btnYes->setText(m_texts.GetLanguageText(Section, Yes));
+    m_ui->btnNo->setText(m_texts.GetLanguageText(Section, No));
+    setWindowTitle(hasTitle(m_kind) ? m_texts.GetLanguageText(Section, QuestionTitle + (m_kind - dkQuestion)) : QString());
 }
 
-void TfrmDialogs::prepare(const QString &text, int kind, int buttons)
+void TfrmDialogs::prepare(const QString &text, DialogKind kind, DialogButtons buttons)
 {
     m_kind = kind;
     relabel();
     m_ui->lbText->setText(text);
-    const bool picture = kind >= 1 && kind <= 4;
+    const bool picture = hasTitle(kind);
     m_ui->imgKind->setVisible(picture);
     if (picture)
         m_ui->imgKind->setPixmap(style()->standardIcon(pictureOf(kind)).pixmap(45, 45));
 
     // Side by side in the order Cancel, Yes, No, OK, the group centred.
-    const std::pair<QPushButton *, int> order[] = {
-        {m_ui->btnCancel, 8}, {m_ui->btnYes, 1}, {m_ui->btnNo, 2}, {m_ui->btnOk, 4}};
+    const std::pair<QPushButton *, DialogButton> order[] = {
+        {m_ui->btnCancel, dbCancel}, {m_ui->btnYes, dbYes}, {m_ui->btnNo, dbNo}, {m_ui->btnOk, dbOk}};
     int count = 0;
-    for (const auto &[button, bit] : order)
-        count += (buttons & bit) ? 1 : 0;
+    for (const auto &[button, flag] : order)
+        count += buttons.testFlag(flag) ? 1 : 0;
     int left = (width() - (count * ButtonSpacing + 5)) / 2;
-    for (const auto &[button, bit] : order) {
-        const bool shown = (buttons & bit) != 0;
+    for (const auto &[button, flag] : order) {
+        const bool shown = buttons.testFlag(flag);
         button->setVisible(shown);
         if (shown) {
             button->move(left, button->y());
@@ -95,7 +105,7 @@ void TfrmDialogs::prepare(const QString &text, int kind, int buttons)
         move(screen->geometry().center() - rect().center());
 }
 
-int TfrmDialogs::ShowDialog(const QString &text, int kind, int buttons)
+int TfrmDialogs::ShowDialog(const QString &text, DialogKind kind, DialogButtons buttons)
 {
     prepare(text, kind, buttons);
     m_autoClose.start();

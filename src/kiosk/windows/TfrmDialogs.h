@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageTexts.h"
 
 #include <QDialog>
@@ -19,15 +20,14 @@ namespace quaylo {
 class TfrmDialogs : public QDialog
 {
 public:
-    // Kinds: 0 plain, 1 question, 2 error, 3 staff message, 4 information.
-    // Buttons (a set): 1 Yes, 2 No, 4 OK, 8 Cancel. Results: 6 Yes, 7 No, 1 OK, 2 Cancel, 0 closed by itself.
+    // Results: 6 Yes, 7 No, 1 OK, 2 Cancel, 0 closed by itself.
     enum Result { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
     static constexpr int ButtonSpacing = 85;
 
     explicit TfrmDialogs(LanguageTexts &texts, QWidget *parent = nullptr);
     ~TfrmDialogs() override;
 
-    int ShowDialog(const QString &text, int kind, int buttons);
+    int ShowDialog(const QString &text, DialogKind kind, DialogButtons buttons);
     // 10000 ms in service.
     void setAutoCloseInterval(int ms) { m_autoClose.setInterval(ms); }
 
@@ -36,13 +36,13 @@ public:
 
 private:
     void relabel();
-    void prepare(const QString &text, int kind, int buttons);
+    void prepare(const QString &text, DialogKind kind, DialogButtons buttons);
 
     std::unique_ptr<Ui::TfrmDialogs> m_ui;
     LanguageTexts &m_texts;
     QTimer m_autoClose;
     TvnMessageMonitor m_bus;
-    int m_kind = 0;
+    DialogKind m_kind = dkPlain;
 };
 
 } // namespace quaylo

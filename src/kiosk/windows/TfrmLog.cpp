@@ -6,6 +6,7 @@
 
 #include "core/CurrencyFormat.h"
 #include "core/SystemActions.h"
+#include "kiosk/LanguageKeys.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/TdmModule.h"
 
@@ -152,17 +153,18 @@ void TfrmLog::buildFlagButtons()
 
 void TfrmLog::relabel()
 {
-    m_ui->lbBillableSession->setText(m_texts.GetLanguageText(Section, 12));
-    m_ui->lbDisconnectedClient->setText(m_texts.GetLanguageText(Section, 13));
-    m_ui->lbDeactivatedClient->setText(m_texts.GetLanguageText(Section, 14));
-    m_ui->lbDisabledUSB->setText(m_texts.GetLanguageText(Section, 15));
-    m_ui->lbQuayloTitle->setText(m_texts.GetLanguageText(Section, 20));
-    m_ui->lbPaymentDeviceCredit->setText(m_texts.GetLanguageText(Section, 21));
+    using namespace lang::logon;
+    m_ui->lbBillableSession->setText(m_texts.GetLanguageText(Section, BillableSession));
+    m_ui->lbDisconnectedClient->setText(m_texts.GetLanguageText(Section, DisconnectedClient));
+    m_ui->lbDeactivatedClient->setText(m_texts.GetLanguageText(Section, DeactivatedClient));
+    m_ui->lbDisabledUSB->setText(m_texts.GetLanguageText(Section, DisabledUsb));
+    m_ui->lbQuayloTitle->setText(m_texts.GetLanguageText(Section, Title));
+    m_ui->lbPaymentDeviceCredit->setText(m_texts.GetLanguageText(Section, CodePanel));
     const bool acceptors = m_module.LocalConfig.AllowCoinAcceptor() || m_module.LocalConfig.AllowBillAcceptor();
     const bool takesMoney = m_module.CoinMachine.TakesMoney();
     m_ui->lbPaymentDeviceCreditInfo->setText(m_texts.GetLanguageText(Section, paymentInfoKey(acceptors, deviceSettings(), takesMoney)));
     m_ui->pnlAddCredit->setEnabled(takesMoney);
-    m_ui->btnCreateNewCode->setText(m_texts.GetLanguageText(Section, 25));
+    m_ui->btnCreateNewCode->setText(m_texts.GetLanguageText(Section, CreateCode));
     layoutPage();
 }
 

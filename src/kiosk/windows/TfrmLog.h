@@ -27,9 +27,6 @@ class TdmModule;
 class TfrmLog : public QWidget
 {
 public:
-    // Language section of this screen.
-    static constexpr int Section = 3;
-
     TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent = nullptr);
     ~TfrmLog() override;
 
