@@ -1,6 +1,6 @@
 #include "core/Currency.h"
 
-#include <QLocale>
+#include "core/RegionalSettings.h"
 
 #include <cmath>
 #include <limits>
@@ -143,8 +143,7 @@ std::optional<Currency> Currency::fromText(QStringView text, QChar decimalSepara
 
 std::optional<Currency> Currency::fromText(QStringView text)
 {
-    const QString separator = QLocale::system().decimalPoint();
-    return fromText(text, separator.isEmpty() ? QChar(u'.') : separator.front());
+    return fromText(text, RegionalSettings::current().decimalSeparator);
 }
 
 QString Currency::toString() const

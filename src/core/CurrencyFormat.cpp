@@ -1,6 +1,6 @@
 #include "core/CurrencyFormat.h"
 
-#include <QLocale>
+#include "core/RegionalSettings.h"
 
 namespace quaylo {
 
@@ -146,9 +146,7 @@ QString formatAmount(Currency amount, const QString &mask, QChar decimalSeparato
 
 QString formatAmount(Currency amount, const QString &mask)
 {
-    const QLocale locale = QLocale::system();
-    const QString point = locale.decimalPoint();
-    return formatAmount(amount, mask, point.isEmpty() ? QChar(u'.') : point.front());
+    return formatAmount(amount, mask, RegionalSettings::current().decimalSeparator);
 }
 
 } // namespace quaylo

@@ -23,6 +23,24 @@ RegionalSettings RegionalSettings::system()
     return settings;
 }
 
+namespace {
+RegionalSettings &inEffect()
+{
+    static RegionalSettings settings = RegionalSettings::system();
+    return settings;
+}
+} // namespace
+
+const RegionalSettings &RegionalSettings::current()
+{
+    return inEffect();
+}
+
+void RegionalSettings::setCurrent(const RegionalSettings &settings)
+{
+    inEffect() = settings;
+}
+
 QString RegionalSettings::formatDecimal(Currency amount) const
 {
     QString text = amount.toString();

@@ -19,6 +19,10 @@ struct RegionalSettings
     // From the environment (LC_NUMERIC for decimals, LC_TIME for times); the long time format
     // without a time-zone field.
     static RegionalSettings system();
+    // The settings every amount and stored decimal of this program uses: the system's, read
+    // once, unless others were set (a test's, for instance).
+    static const RegionalSettings &current();
+    static void setCurrent(const RegionalSettings &settings);
 
     // The shortest decimal text of an amount: "1", "0,5", "-12,3456".
     QString formatDecimal(Currency amount) const;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "core/RegionalSettings.h"
 #include "protocol/LocalSettingsStore.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <climits>
@@ -133,11 +133,7 @@ struct TextAmount
     }
 
 private:
-    static QChar decimalSeparator()
-    {
-        const QString point = QLocale().decimalPoint();
-        return point.isEmpty() ? QChar(u'.') : point.front();
-    }
+    static QChar decimalSeparator() { return RegionalSettings::current().decimalSeparator; }
 };
 
 // An acceptor switch: only the text "-1" allows.

@@ -1,10 +1,15 @@
 #include "core/Currency.h"
+#include "core/CurrencyFormat.h"
+#include "core/RegionalSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+using quaylo::BuildCurrencyMask;
 using quaylo::Currency;
+using quaylo::formatAmount;
+using quaylo::RegionalSettings;
 
 namespace {
 Currency raw(std::int64_t value)
@@ -106,4 +111,18 @@ TEST(Currency, FromDoubleRoundsHalfToEvenAndToStringKeepsTwoDecimals)
     EXPECT_EQ(raw(-125).toString(), QStringLiteral("-0.0125"));
     EXPECT_EQ(raw(0).toString(), QStringLiteral("0.00"));
     EXPECT_EQ(raw(std::numeric_limits<std::int64_t>::min()).toString(), QStringLiteral("-922337203685477.5808"));
+}
+
+TEST(Currency, AmountsReadAndShownUseTheProgramsRegionalSeparator)
+{
+    const RegionalSettings before = RegionalSettings::current();
+    RegionalSettings german;
+    german.decimalSeparator = u',';
+    RegionalSettings::setCurrent(german);
+    EXPECT_EQ(Currency::fromText(u"0,5"), Currency::fromRaw(5000));
+    EXPECT_FALSE(Currency::fromText(u"0.5"));
+    EXPECT_EQ(formatAmount(Currency::fromRaw(25000), BuildCurrencyMask(QStringLiteral("EUR"), 2, 1)), QStringLiteral("2,50 EUR"));
+    RegionalSettings::setCurrent(before);
+    EXPECT_EQ(formatAmount(Currency::fromRaw(25000), BuildCurrencyMask(QStringLiteral("EUR"), 2, 1)),
+              QStringLiteral("2") + before.decimalSeparator + QStringLiteral("50 EUR"));
 }

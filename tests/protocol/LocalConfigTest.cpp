@@ -1,11 +1,11 @@
 #include "core/Md5.h"
+#include "core/RegionalSettings.h"
 #include "platform/MemoryRegistry.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/TvnLocalConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
 
 using namespace quaylo;
 
@@ -15,8 +15,8 @@ class LocalConfigTest : public testing::Test
 {
 protected:
     // Decimal texts in these cases use '.', whatever the machine's region.
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void SetUp() override { RegionalSettings::setCurrent({}); }
+    void TearDown() override { RegionalSettings::setCurrent(RegionalSettings::system()); }
 
     std::shared_ptr<platform::MemoryRegistry> registry = std::make_shared<platform::MemoryRegistry>();
     LocalSettingsStore store{registry};
@@ -111,7 +111,7 @@ TEST_F(LocalConfigTest, StoredTextsAreCheckedAndFallBackWhenInvalid)
 
 TEST_F(LocalConfigTest, DecimalsUseTheRegionalSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RegionalSettings::setCurrent({u',', QStringLiteral("HH:mm:ss")});
     store.writeText("VirtualDeviceStep", QStringLiteral("0,25"));
     EXPECT_EQ(config.VirtualDeviceStep(), Currency::fromRaw(2500));
     ASSERT_TRUE(config.setVirtualDeviceMaxAmount(Currency::fromRaw(125000)));
