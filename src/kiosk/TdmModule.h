@@ -10,7 +10,7 @@
 #include "profile/TMervaneDocument.h"
 #include "protocol/LocalServiceLink.h"
 #include "protocol/TRemoteClient.h"
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <QTimer>
 

@@ -5,7 +5,7 @@
 #include "protocol/SessionCommand.h"
 #include "protocol/TRemoteClient.h"
 #include "protocol/TvnClientSocket.h"
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "protocol/ProfileDocument.h"
 #include "protocol/SessionCommand.h"
 #include "protocol/TvnClientSocket.h"
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <QPointer>
 #include <QTimer>

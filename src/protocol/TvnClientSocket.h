@@ -9,8 +9,6 @@
 
 namespace quaylo {
 
-enum class TClientType { ctNonBlocking, ctBlocking };
-
 // The connecting side of a framed link: one outgoing connection and its item.
 class TvnClientSocket : public Component
 {
@@ -27,9 +25,6 @@ public:
     void setActive(bool active);
     QString Address() const { return m_address; }
     void setAddress(const QString &address) { m_address = address; }
-    TClientType ClientType() const { return m_clientType; }
-    // Only the non-blocking mode is used; the value is kept for completeness.
-    void setClientType(TClientType type) { m_clientType = type; }
     // Host name; takes precedence over Address when set.
     QString Host() const { return m_host; }
     void setHost(const QString &host) { m_host = host; }
@@ -58,7 +53,6 @@ private:
     QString m_host;
     QString m_service;
     int m_port = 0;
-    TClientType m_clientType = TClientType::ctNonBlocking;
 };
 
 } // namespace quaylo

@@ -5,7 +5,6 @@
 #include "protocol/ProtocolLog.h"
 
 #include <QHostAddress>
-#include <QHostInfo>
 
 namespace quaylo {
 
@@ -34,15 +33,6 @@ QString TvnConnectionItem::RemoteAddress() const
     bool isMappedIpv4 = false;
     const quint32 ipv4 = address.toIPv4Address(&isMappedIpv4);
     return isMappedIpv4 ? QHostAddress(ipv4).toString() : address.toString();
-}
-
-QString TvnConnectionItem::RemoteHost() const
-{
-    if (!Connected())
-        return {};
-    if (!m_connection->peerName().isEmpty())
-        return m_connection->peerName();
-    return QHostInfo::fromName(m_connection->peerAddress().toString()).hostName();
 }
 
 void TvnConnectionItem::bind(QTcpSocket *connection)

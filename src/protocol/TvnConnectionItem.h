@@ -29,7 +29,6 @@ public:
     bool Send(QByteArrayView payload);
     bool Connected() const;
     QString RemoteAddress() const;
-    QString RemoteHost() const;
 
     QTcpSocket *connection() const { return m_connection; }
 

@@ -11,8 +11,6 @@
 
 namespace quaylo {
 
-enum class TServerType { stNonBlocking, stThreadBlocking };
-
 // The listening side of a framed link: one item per accepted connection. An item lives from
 // accept to disconnect; it stays valid until OnClientDisconnect has returned and is freed then.
 class TvnServerSocket : public Component
@@ -33,11 +31,6 @@ public:
     void setPort(int port) { m_port = port; }
     QString Service() const { return m_service; }
     void setService(const QString &service) { m_service = service; }
-    TServerType ServerType() const { return m_serverType; }
-    // Only the non-blocking mode is used; the value is kept for completeness.
-    void setServerType(TServerType type) { m_serverType = type; }
-    int ThreadCacheSize() const { return m_threadCacheSize; }
-    void setThreadCacheSize(int size) { m_threadCacheSize = size; }
     // Address to listen on; every interface by default.
     QHostAddress ListenAddress() const { return m_listenAddress; }
     void setListenAddress(const QHostAddress &address) { m_listenAddress = address; }
@@ -61,8 +54,6 @@ private:
     bool m_activeWhileLoading = false;
     int m_port = 0;
     QString m_service;
-    TServerType m_serverType = TServerType::stNonBlocking;
-    int m_threadCacheSize = 10;
     QHostAddress m_listenAddress = QHostAddress::Any;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/linux/SqliteRegistry.h"
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <QDir>
 #include <QFile>

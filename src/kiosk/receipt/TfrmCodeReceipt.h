@@ -4,7 +4,7 @@
 #include "core/MessageBus.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/receipt/CodeReceiptLayout.h"
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <QChar>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/RegionalSettings.h"
-#include "protocol/LocalSettingsStore.h"
+#include "settings/LocalSettingsStore.h"
 
 #include <QString>
 

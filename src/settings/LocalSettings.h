@@ -2,8 +2,8 @@
 
 #include "core/Md5.h"
 #include "platform/DefaultPrinter.h"
-#include "protocol/LocalSettingKinds.h"
-#include "protocol/ProtocolConstants.h"
+#include "settings/LocalSettingKinds.h"
+#include "settings/SettingDefaults.h"
 
 namespace quaylo::settings {
 

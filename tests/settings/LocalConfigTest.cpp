@@ -2,7 +2,7 @@
 #include "core/RegionalSettings.h"
 #include "platform/MemoryRegistry.h"
 #include "protocol/ProtocolConstants.h"
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "protocol/LocalSettingsStore.h"
+#include "settings/LocalSettingsStore.h"
 
 namespace quaylo {
 

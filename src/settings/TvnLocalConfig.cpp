@@ -1,9 +1,9 @@
-#include "protocol/TvnLocalConfig.h"
+#include "settings/TvnLocalConfig.h"
 
 #include "core/Events.h"
 #include "core/Md5.h"
 #include "platform/SystemIdentity.h"
-#include "protocol/ProtocolConstants.h"
+#include "settings/SettingDefaults.h"
 
 namespace quaylo {
 

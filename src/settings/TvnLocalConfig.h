@@ -3,8 +3,8 @@
 #include "core/Component.h"
 #include "core/Enumerations.h"
 #include "platform/Registry.h"
-#include "protocol/LocalSettings.h"
-#include "protocol/LocalSettingsStore.h"
+#include "settings/LocalSettings.h"
+#include "settings/LocalSettingsStore.h"
 
 #include <QList>
 #include <QPair>
