@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -259,4 +262,40 @@ TEST(JournalTool, PrintsTheEntriesAndTheTotalsForTheCashBox)
     missing.start(QStringLiteral(QUAYLO_JOURNAL_PATH), {dir.filePath(QStringLiteral("none.db"))});
     ASSERT_TRUE(missing.waitForFinished(10000));
     EXPECT_EQ(missing.exitCode(), 2);
+}
+
+TEST(ManagementSimulator, EveryCommandItsHelpNamesIsKnownAndNoOther)
+{
+    QProcess sim;
+    sim.start(QStringLiteral(QUAYLO_SIM_PATH), {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    sim.write("help\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine() && sim.peek(1 << 16).contains("\"help\""); }, 10000));
+    QString help;
+    while (sim.canReadLine()) {
+        const QJsonObject line = QJsonDocument::fromJson(sim.readLine()).object();
+        if (line.contains(QStringLiteral("help")))
+            help = line.value(QStringLiteral("help")).toString();
+    }
+    // "[@TERMINAL] ...\nverb ARGS | verb ARGS | ...": the queue's own sleep and quit aside.
+    QStringList verbs;
+    for (const QString &entry : help.section(u'\n', 1).split(QStringLiteral(" | ")))
+        verbs.append(entry.section(u' ', 0, 0));
+    verbs.removeAll(QStringLiteral("sleep"));
+    verbs.removeAll(QStringLiteral("quit"));
+    ASSERT_GE(verbs.size(), 20) << help.toStdString();
+    for (const QString &verb : verbs)
+        sim.write((verb + QStringLiteral(" 1\n")).toUtf8());
+    sim.write("no-such-verb\nquit\n");
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    const QList<QByteArray> answers = sim.readAll().split('\n');
+    int unknown = 0;
+    for (const QByteArray &answer : answers) {
+        const QString error = QJsonDocument::fromJson(answer).object().value(QStringLiteral("error")).toString();
+        if (error.startsWith(QStringLiteral("unknown command")))
+            ++unknown;
+        EXPECT_FALSE(error.startsWith(QStringLiteral("unknown command")) && !error.endsWith(QStringLiteral("no-such-verb")))
+            << error.toStdString();
+    }
+    EXPECT_EQ(unknown, 1);
 }

@@ -160,6 +160,284 @@ Fields fieldsOf(const QStringList &words)
     return fields;
 }
 
+namespace {
+
+// One staff command line, taken apart: the words after the verb, their key=value fields, the
+// terminals it goes to, and the answer being built.
+struct Request
+{
+    ManagementServer &server;
+    QStringList words;
+    Fields fields;
+    std::vector<ManagementServer::Terminal *> to;
+    QJsonObject &answer;
+
+    int send(TSessionCommand command, const QByteArray &payload = {}) { return server.send(to, command, payload); }
+    const QString &firstWord(const char *needed) const
+    {
+        if (words.isEmpty())
+            throw BadCommand(needed);
+        return words.front();
+    }
+};
+
+// A verb's handler returns how many terminals it reached.
+using Handler = int (*)(Request &);
+
+struct Verb
+{
+    const char *name;
+    const char *usage; // what follows the verb
+    Handler run;
+};
+
+int session(Request &r)
+{
+    const auto kind = enumWordWithPrefix<TSessionType>(r.firstWord("session needs a kind"), QStringLiteral("st"), "session kind");
+    return r.send(cmdLog, byte(kind));
+}
+
+int cost(Request &r)
+{
+    const Fields &f = r.fields;
+    TSessionCostRec cost;
+    cost.StartTime = dateField(f, QStringLiteral("start"));
+    cost.StartCredit = amountField(f, QStringLiteral("start-credit"));
+    cost.FreeOfCharge = boolField(f, QStringLiteral("free"));
+    cost.Time = durationField(f, QStringLiteral("time"));
+    cost.Cost = amountField(f, QStringLiteral("cost"));
+    cost.RestCredit = amountField(f, QStringLiteral("rest"));
+    cost.CreditLimited = boolField(f, QStringLiteral("limited"), true);
+    cost.AvailableCredit = amountField(f, QStringLiteral("available"));
+    return r.send(cmdSessionCost, cost.encode());
+}
+
+int info(Request &r)
+{
+    const Fields &f = r.fields;
+    TSessionInfoRec info;
+    info.AccountName = f.value(QStringLiteral("account"));
+    info.StartTime = dateField(f, QStringLiteral("start"));
+    info.Duration = durationField(f, QStringLiteral("duration"));
+    info.FreeOfCharge = boolField(f, QStringLiteral("free"));
+    info.RestTime = durationField(f, QStringLiteral("rest-time"));
+    info.StartCredit = amountField(f, QStringLiteral("start-credit"));
+    info.RestCredit = amountField(f, QStringLiteral("rest"));
+    info.SalesTotal = amountField(f, QStringLiteral("sales"));
+    info.SessionCost = amountField(f, QStringLiteral("session-cost"));
+    info.PayTotal = amountField(f, QStringLiteral("pay"));
+    return r.send(cmdSessionInfo, info.encode());
+}
+
+int message(Request &r)
+{
+    return r.send(cmdMessage, TMessageRec{QString(), r.words.join(u' ')}.encode());
+}
+
+int serverError(Request &r)
+{
+    return r.send(cmdError, byte(enumWordWithPrefix<TvnError>(r.firstWord("error needs a code"), QStringLiteral("err"), "error")));
+}
+
+int systemAction(Request &r)
+{
+    const auto action = enumWordWithPrefix<TSystemActionType>(r.firstWord("system needs an action"), QStringLiteral("sat"), "action");
+    return r.send(cmdSystemEvent, byte(action));
+}
+
+int breakState(Request &r)
+{
+    return r.send(cmdBreak, byte(enumWordWithPrefix<TBreakType>(r.firstWord("break needs a state"), QStringLiteral("bt"), "break")));
+}
+
+int billableEnded(Request &r)
+{
+    return r.send(cmdLogOut, byte(r.words.value(0) == u"0" ? 0 : 1));
+}
+
+int products(Request &r)
+{
+    TProductList list;
+    for (const Fields &item : itemsOf(r.words))
+        list.append(TProductRec{intField(item, QStringLiteral("id")), item.value(QStringLiteral("name")),
+                                item.value(QStringLiteral("group")), amountField(item, QStringLiteral("price")),
+                                amountField(item, QStringLiteral("cost")), intField(item, QStringLiteral("stock")), 0,
+                                amountField(item, QStringLiteral("vat")), true});
+    return r.send(cmdProducts, encodeList(list));
+}
+
+TSaleList salesOf(const QStringList &words)
+{
+    TSaleList list;
+    for (const Fields &item : itemsOf(words)) {
+        TSaleRec sale;
+        sale.ReceiptDate = dateField(item, QStringLiteral("date"));
+        sale.WareName = item.value(QStringLiteral("ware"));
+        sale.WareType = enumWordWithPrefix<TWareType>(item.value(QStringLiteral("type"), QStringLiteral("wtProduct")),
+                                                      QStringLiteral("wt"), "ware type");
+        sale.PayType = enumWordWithPrefix<TPayType>(item.value(QStringLiteral("pay"), QStringLiteral("ptCash")),
+                                                    QStringLiteral("pt"), "pay type");
+        sale.WareID = intField(item, QStringLiteral("id"));
+        sale.Quantity = intField(item, QStringLiteral("qty"));
+        sale.PercentVAT = amountField(item, QStringLiteral("vat"));
+        sale.Amount = amountField(item, QStringLiteral("amount"));
+        sale.PayAmount = amountField(item, QStringLiteral("paid"));
+        list.append(sale);
+    }
+    return list;
+}
+
+int transactions(Request &r)
+{
+    return r.send(cmdTransHistory, encodeList(salesOf(r.words)));
+}
+
+int printTransactions(Request &r)
+{
+    return r.send(cmdPrintTransactions, encodeList(salesOf(r.words)));
+}
+
+int account(Request &r)
+{
+    const Fields &f = r.fields;
+    TUserRec user;
+    user.UserName = f.value(QStringLiteral("user"));
+    user.FirstName = f.value(QStringLiteral("first"));
+    user.LastName = f.value(QStringLiteral("last"));
+    user.Adress = f.value(QStringLiteral("adress"));
+    user.Zip = f.value(QStringLiteral("zip"));
+    user.City = f.value(QStringLiteral("city"));
+    user.Phone = f.value(QStringLiteral("phone"));
+    user.Mail = f.value(QStringLiteral("mail"));
+    if (f.contains(QStringLiteral("birthday")))
+        user.Birthday = dateField(f, QStringLiteral("birthday"));
+    return r.send(cmdUserData, user.encode());
+}
+
+int checkUser(Request &r)
+{
+    const TCheckUserData check{r.fields.value(QStringLiteral("user")), QString(), amountField(r.fields, QStringLiteral("credit"))};
+    return r.send(cmdCheckUserData, check.encode());
+}
+
+int clients(Request &r)
+{
+    TClientList list;
+    for (const Fields &item : itemsOf(r.words))
+        list.append(TClientRec{item.value(QStringLiteral("name")), item.value(QStringLiteral("identity"))});
+    return r.send(cmdClients, encodeList(list));
+}
+
+int appNames(Request &r)
+{
+    TAppNameList list;
+    for (const QString &word : r.words)
+        list.append(TAppName{word});
+    return r.send(cmdAppNames, encodeList(list));
+}
+
+int flatPricings(Request &r)
+{
+    TFlatPricingList list;
+    for (const Fields &item : itemsOf(r.words))
+        list.append(TFlatPricingRec{item.value(QStringLiteral("id")), item.value(QStringLiteral("name")),
+                                    amountField(item, QStringLiteral("price")), intField(item, QStringLiteral("seconds"))});
+    return r.send(cmdFlatPricings, encodeList(list));
+}
+
+int logHistory(Request &r)
+{
+    // The terminal only splits this list; COUNT all-zero entries are enough to show it.
+    const int count = r.words.isEmpty() ? 0 : intField({{QStringLiteral("count"), r.words[0]}}, QStringLiteral("count"));
+    return r.send(cmdLogHistory, QByteArray(std::clamp(count, 0, 1000) * TLogHistoryRec::Size, '\0'));
+}
+
+int userSaved(Request &r)
+{
+    return r.send(cmdEditedUserData);
+}
+
+int accountCreated(Request &r)
+{
+    return r.send(cmdCreateUserAccount);
+}
+
+int registration(Request &r)
+{
+    return r.send(cmdRegistration);
+}
+
+int ping(Request &r)
+{
+    return r.send(cmdPing);
+}
+
+int profile(Request &r)
+{
+    if (!r.words.isEmpty()) {
+        QFile file(r.words[0]);
+        if (!file.open(QIODevice::ReadOnly))
+            throw BadCommand("cannot read " + r.words[0].toStdString());
+        r.server.setProfileText(fromWindows1252(file.read(16 * 1024 * 1024)));
+    }
+    for (ManagementServer::Terminal *terminal : r.to)
+        r.server.sendProfile(*terminal);
+    return static_cast<int>(r.to.size());
+}
+
+int drop(Request &r)
+{
+    for (ManagementServer::Terminal *terminal : r.to)
+        r.server.drop(*terminal);
+    return static_cast<int>(r.to.size());
+}
+
+int list(Request &r)
+{
+    QJsonArray terminals;
+    for (const ManagementServer::Terminal *terminal : r.to)
+        terminals.append(r.server.describe(*terminal));
+    r.answer.insert(QStringLiteral("terminals"), terminals);
+    return -1;
+}
+
+int help(Request &r)
+{
+    r.answer.insert(QStringLiteral("help"), StaffCommands::help());
+    return -1;
+}
+
+// Every staff command; help() is made from this table.
+const Verb kVerbs[] = {
+    {"session", "KIND", session},
+    {"cost", "time= cost= rest= start-credit= available= limited= free=", cost},
+    {"info", "account= duration= rest-time= start-credit= rest= sales= session-cost= pay= free=", info},
+    {"message", "TEXT", message},
+    {"error", "CODE", serverError},
+    {"system", "shutdown|restart|logoff|closeclient|none", systemAction},
+    {"break", "none|pause|service", breakState},
+    {"billable-ended", "0|1", billableEnded},
+    {"products", "id= name= group= price= vat= [| ...]", products},
+    {"transactions", "ware= type= pay= qty= amount= [| ...]", transactions},
+    {"print-transactions", "ware= type= pay= qty= amount= [| ...]", printTransactions},
+    {"account", "user= first= last= adress= zip= city= phone= mail=", account},
+    {"check-user", "user= credit=", checkUser},
+    {"clients", "name= identity= [| ...]", clients},
+    {"app-names", "NAME...", appNames},
+    {"flat-pricings", "id= name= price= seconds= [| ...]", flatPricings},
+    {"log-history", "COUNT", logHistory},
+    {"user-saved", "", userSaved},
+    {"account-created", "", accountCreated},
+    {"register", "", registration},
+    {"ping", "", ping},
+    {"profile", "[FILE]", profile},
+    {"drop", "", drop},
+    {"list", "", list},
+    {"help", "", help},
+};
+
+} // namespace
+
 QJsonObject StaffCommands::execute(const QString &line)
 {
     QStringList words = tokenize(line);
@@ -174,178 +452,32 @@ QJsonObject StaffCommands::execute(const QString &line)
         return answer;
     }
     const QString verb = words.takeFirst().toLower();
-    const Fields fields = fieldsOf(words);
-    const std::vector<ManagementServer::Terminal *> to = m_server.terminals(target);
-    int sent = 0;
-    try {
-        if (verb == u"session") {
-            if (words.isEmpty())
-                throw BadCommand("session needs a kind");
-            sent = m_server.send(to, cmdLog, byte(enumWordWithPrefix<TSessionType>(words[0], QStringLiteral("st"), "session kind")));
-        } else if (verb == u"cost") {
-            TSessionCostRec cost;
-            cost.StartTime = dateField(fields, QStringLiteral("start"));
-            cost.StartCredit = amountField(fields, QStringLiteral("start-credit"));
-            cost.FreeOfCharge = boolField(fields, QStringLiteral("free"));
-            cost.Time = durationField(fields, QStringLiteral("time"));
-            cost.Cost = amountField(fields, QStringLiteral("cost"));
-            cost.RestCredit = amountField(fields, QStringLiteral("rest"));
-            cost.CreditLimited = boolField(fields, QStringLiteral("limited"), true);
-            cost.AvailableCredit = amountField(fields, QStringLiteral("available"));
-            sent = m_server.send(to, cmdSessionCost, cost.encode());
-        } else if (verb == u"info") {
-            TSessionInfoRec info;
-            info.AccountName = fields.value(QStringLiteral("account"));
-            info.StartTime = dateField(fields, QStringLiteral("start"));
-            info.Duration = durationField(fields, QStringLiteral("duration"));
-            info.FreeOfCharge = boolField(fields, QStringLiteral("free"));
-            info.RestTime = durationField(fields, QStringLiteral("rest-time"));
-            info.StartCredit = amountField(fields, QStringLiteral("start-credit"));
-            info.RestCredit = amountField(fields, QStringLiteral("rest"));
-            info.SalesTotal = amountField(fields, QStringLiteral("sales"));
-            info.SessionCost = amountField(fields, QStringLiteral("session-cost"));
-            info.PayTotal = amountField(fields, QStringLiteral("pay"));
-            sent = m_server.send(to, cmdSessionInfo, info.encode());
-        } else if (verb == u"message") {
-            sent = m_server.send(to, cmdMessage, TMessageRec{QString(), words.join(u' ')}.encode());
-        } else if (verb == u"error") {
-            if (words.isEmpty())
-                throw BadCommand("error needs a code");
-            sent = m_server.send(to, cmdError, byte(enumWordWithPrefix<TvnError>(words[0], QStringLiteral("err"), "error")));
-        } else if (verb == u"system") {
-            if (words.isEmpty())
-                throw BadCommand("system needs an action");
-            sent = m_server.send(to, cmdSystemEvent,
-                                 byte(enumWordWithPrefix<TSystemActionType>(words[0], QStringLiteral("sat"), "action")));
-        } else if (verb == u"break") {
-            if (words.isEmpty())
-                throw BadCommand("break needs a state");
-            sent = m_server.send(to, cmdBreak, byte(enumWordWithPrefix<TBreakType>(words[0], QStringLiteral("bt"), "break")));
-        } else if (verb == u"billable-ended") {
-            sent = m_server.send(to, cmdLogOut, byte(words.value(0) == u"0" ? 0 : 1));
-        } else if (verb == u"products") {
-            TProductList list;
-            for (const Fields &item : itemsOf(words))
-                list.append(TProductRec{intField(item, QStringLiteral("id")), item.value(QStringLiteral("name")),
-                                        item.value(QStringLiteral("group")), amountField(item, QStringLiteral("price")),
-                                        amountField(item, QStringLiteral("cost")), intField(item, QStringLiteral("stock")),
-                                        0, amountField(item, QStringLiteral("vat")), true});
-            sent = m_server.send(to, cmdProducts, encodeList(list));
-        } else if (verb == u"transactions" || verb == u"print-transactions") {
-            TSaleList list;
-            for (const Fields &item : itemsOf(words)) {
-                TSaleRec sale;
-                sale.ReceiptDate = dateField(item, QStringLiteral("date"));
-                sale.WareName = item.value(QStringLiteral("ware"));
-                sale.WareType = enumWordWithPrefix<TWareType>(item.value(QStringLiteral("type"), QStringLiteral("wtProduct")),
-                                                              QStringLiteral("wt"), "ware type");
-                sale.PayType = enumWordWithPrefix<TPayType>(item.value(QStringLiteral("pay"), QStringLiteral("ptCash")),
-                                                            QStringLiteral("pt"), "pay type");
-                sale.WareID = intField(item, QStringLiteral("id"));
-                sale.Quantity = intField(item, QStringLiteral("qty"));
-                sale.PercentVAT = amountField(item, QStringLiteral("vat"));
-                sale.Amount = amountField(item, QStringLiteral("amount"));
-                sale.PayAmount = amountField(item, QStringLiteral("paid"));
-                list.append(sale);
-            }
-            sent = m_server.send(to, verb == u"transactions" ? cmdTransHistory : cmdPrintTransactions, encodeList(list));
-        } else if (verb == u"account") {
-            TUserRec user;
-            user.UserName = fields.value(QStringLiteral("user"));
-            user.FirstName = fields.value(QStringLiteral("first"));
-            user.LastName = fields.value(QStringLiteral("last"));
-            user.Adress = fields.value(QStringLiteral("adress"));
-            user.Zip = fields.value(QStringLiteral("zip"));
-            user.City = fields.value(QStringLiteral("city"));
-            user.Phone = fields.value(QStringLiteral("phone"));
-            user.Mail = fields.value(QStringLiteral("mail"));
-            if (fields.contains(QStringLiteral("birthday")))
-                user.Birthday = dateField(fields, QStringLiteral("birthday"));
-            sent = m_server.send(to, cmdUserData, user.encode());
-        } else if (verb == u"clients") {
-            TClientList list;
-            for (const Fields &item : itemsOf(words))
-                list.append(TClientRec{item.value(QStringLiteral("name")), item.value(QStringLiteral("identity"))});
-            sent = m_server.send(to, cmdClients, encodeList(list));
-        } else if (verb == u"app-names") {
-            TAppNameList list;
-            for (const QString &word : words)
-                list.append(TAppName{word});
-            sent = m_server.send(to, cmdAppNames, encodeList(list));
-        } else if (verb == u"flat-pricings") {
-            TFlatPricingList list;
-            for (const Fields &item : itemsOf(words))
-                list.append(TFlatPricingRec{item.value(QStringLiteral("id")), item.value(QStringLiteral("name")),
-                                            amountField(item, QStringLiteral("price")),
-                                            intField(item, QStringLiteral("seconds"))});
-            sent = m_server.send(to, cmdFlatPricings, encodeList(list));
-        } else if (verb == u"log-history") {
-            // The terminal only splits this list; COUNT all-zero entries are enough to show it.
-            const int count = words.isEmpty() ? 0 : intField({{QStringLiteral("count"), words[0]}}, QStringLiteral("count"));
-            sent = m_server.send(to, cmdLogHistory, QByteArray(std::clamp(count, 0, 1000) * TLogHistoryRec::Size, '\0'));
-        } else if (verb == u"check-user") {
-            const TCheckUserData check{fields.value(QStringLiteral("user")), QString(),
-                                       amountField(fields, QStringLiteral("credit"))};
-            sent = m_server.send(to, cmdCheckUserData, check.encode());
-        } else if (verb == u"user-saved") {
-            sent = m_server.send(to, cmdEditedUserData);
-        } else if (verb == u"account-created") {
-            sent = m_server.send(to, cmdCreateUserAccount);
-        } else if (verb == u"register") {
-            sent = m_server.send(to, cmdRegistration);
-        } else if (verb == u"ping") {
-            sent = m_server.send(to, cmdPing);
-        } else if (verb == u"profile") {
-            if (!words.isEmpty()) {
-                QFile file(words[0]);
-                if (!file.open(QIODevice::ReadOnly))
-                    throw BadCommand("cannot read " + words[0].toStdString());
-                m_server.setProfileText(fromWindows1252(file.read(16 * 1024 * 1024)));
-            }
-            for (ManagementServer::Terminal *terminal : to) {
-                m_server.sendProfile(*terminal);
-                ++sent;
-            }
-        } else if (verb == u"drop") {
-            for (ManagementServer::Terminal *terminal : to) {
-                m_server.drop(*terminal);
-                ++sent;
-            }
-        } else if (verb == u"list") {
-            QJsonArray list;
-            for (const ManagementServer::Terminal *terminal : to)
-                list.append(m_server.describe(*terminal));
-            answer.insert(QStringLiteral("terminals"), list);
-            return answer;
-        } else if (verb == u"help") {
-            answer.insert(QStringLiteral("help"), help());
-            return answer;
-        } else {
-            throw BadCommand("unknown command: " + verb.toStdString());
-        }
-    } catch (const BadCommand &error) {
-        answer.insert(QStringLiteral("error"), QString::fromStdString(error.what()));
+    const auto found = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                    [&verb](const Verb &candidate) { return verb == QLatin1String(candidate.name); });
+    if (found == std::end(kVerbs)) {
+        answer.insert(QStringLiteral("error"), QStringLiteral("unknown command: ") + verb);
         return answer;
     }
-    answer.insert(QStringLiteral("sent"), sent);
+    Request request{m_server, words, fieldsOf(words), m_server.terminals(target), answer};
+    try {
+        const int sent = found->run(request);
+        if (sent >= 0)
+            answer.insert(QStringLiteral("sent"), sent);
+    } catch (const BadCommand &error) {
+        answer.insert(QStringLiteral("error"), QString::fromStdString(error.what()));
+    }
     return answer;
 }
 
 QString StaffCommands::help()
 {
-    return QStringLiteral(
-        "[@TERMINAL] COMMAND ARGS, TERMINAL = id, name or GUID (default: every connected terminal)\n"
-        "session KIND | cost time= cost= rest= start-credit= available= limited= free= |"
-        " info account= duration= rest-time= start-credit= rest= sales= session-cost= pay= free= |"
-        " message TEXT | error CODE | system shutdown|restart|logoff|closeclient|none |"
-        " break none|pause|service | billable-ended 0|1 |"
-        " products id= name= group= price= vat= [| ...] |"
-        " transactions ware= type= pay= qty= amount= [| ...] | print-transactions ... |"
-        " account user= first= last= adress= zip= city= phone= mail= | check-user user= credit= |"
-        " clients name= identity= [| ...] | app-names NAME... | flat-pricings id= name= price= seconds= [| ...] |"
-        " log-history COUNT |"
-        " user-saved | account-created | register | ping | profile [FILE] | drop | list | help |"
-        " sleep MS | quit");
+    QStringList verbs;
+    for (const Verb &verb : kVerbs)
+        verbs.append(QString::fromLatin1(verb.name) + (*verb.usage ? u' ' + QString::fromLatin1(verb.usage) : QString()));
+    // sleep and quit belong to the command queue in front of this table.
+    verbs << QStringLiteral("sleep MS") << QStringLiteral("quit");
+    return QStringLiteral("[@TERMINAL] COMMAND ARGS, TERMINAL = id, name or GUID (default: every connected terminal)\n")
+           + verbs.join(QStringLiteral(" | "));
 }
 
 } // namespace quaylo::sim

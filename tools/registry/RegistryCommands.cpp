@@ -129,9 +129,12 @@ RegistryStatus exportInto(Registry &registry, const KeyName &key, RegDocument &d
     return RegistryStatus::Ok;
 }
 
-struct Arguments
+// One command line and where its results go.
+struct Command
 {
+    Registry &registry;
     const std::vector<std::string> &words;
+    std::ostream &out;
     std::ostream &err;
 
     std::optional<KeyName> key(std::size_t index) const
@@ -146,6 +149,12 @@ struct Arguments
             return std::nullopt;
         }
         return name;
+    }
+
+    int failed(RegistryStatus status, const std::string &what) const
+    {
+        err << what << ": " << platform::toString(status) << "\n";
+        return exitCodeOf(status);
     }
 };
 
@@ -182,154 +191,191 @@ RegistryStatus importDocument(Registry &registry, const RegDocument &document, s
     return RegistryStatus::Ok;
 }
 
+namespace {
+
+int listKey(const Command &c)
+{
+    const auto key = c.key(1);
+    if (!key)
+        return ExitUsage;
+    std::unique_ptr<RegistryKey> open;
+    if (const auto status = c.registry.openKey(key->root, key->path, RegistryAccess::Read, kView64, open);
+        status != RegistryStatus::Ok)
+        return c.failed(status, formatKeyName(*key));
+    std::vector<std::string> names;
+    open->valueNames(names);
+    c.out << formatKeyName(*key) << "\n";
+    for (const std::string &name : names) {
+        RegistryValue value;
+        if (open->readValue(name, value) == RegistryStatus::Ok)
+            c.out << "    " << (name.empty() ? "(Default)" : name) << "    " << typeName(value.type) << "    " << dataText(value)
+                  << "\n";
+    }
+    std::vector<std::string> children;
+    open->subKeyNames(children);
+    for (const std::string &child : children)
+        c.out << formatKeyName(*key) << "\\" << child << "\n";
+    return ExitOk;
+}
+
+int getValue(const Command &c)
+{
+    const auto key = c.key(1);
+    if (!key)
+        return ExitUsage;
+    std::unique_ptr<RegistryKey> open;
+    RegistryValue value;
+    auto status = c.registry.openKey(key->root, key->path, RegistryAccess::Read, kView64, open);
+    if (status == RegistryStatus::Ok)
+        status = open->readValue(c.words[2], value);
+    if (status != RegistryStatus::Ok)
+        return c.failed(status, formatKeyName(*key) + " \"" + c.words[2] + "\"");
+    c.out << dataText(value) << "\n";
+    return ExitOk;
+}
+
+// The value a "set" line gives: --string TEXT, --dword N or --binary HEX.
+std::optional<RegistryValue> valueToSet(const Command &c)
+{
+    const std::string &kind = c.words[3];
+    const std::string &text = c.words[4];
+    if (kind == "--string")
+        return RegistryValue::ofString(text);
+    if (kind == "--dword") {
+        if (const auto number = parseDWord(text))
+            return RegistryValue::ofDWord(*number);
+        c.err << "--dword wants a number from 0 to 4294967295 (decimal or 0x...), not " << text << "\n";
+        return std::nullopt;
+    }
+    if (kind == "--binary") {
+        if (const auto bytes = parseHex(text))
+            return RegistryValue::ofBinary(*bytes);
+        c.err << "--binary wants hexadecimal byte pairs such as 0aff10\n";
+        return std::nullopt;
+    }
+    c.err << "set wants --dword N, --string TEXT or --binary HEX\n";
+    return std::nullopt;
+}
+
+int setValue(const Command &c)
+{
+    const auto key = c.key(1);
+    if (!key)
+        return ExitUsage;
+    const auto value = valueToSet(c);
+    if (!value)
+        return ExitUsage;
+    std::unique_ptr<RegistryKey> open;
+    auto status = c.registry.openKey(key->root, key->path, RegistryAccess::Write, kView64, open);
+    if (status == RegistryStatus::Ok)
+        status = open->writeValue(c.words[2], *value);
+    return status == RegistryStatus::Ok ? ExitOk : c.failed(status, formatKeyName(*key));
+}
+
+int deleteValue(const Command &c)
+{
+    const auto key = c.key(1);
+    if (!key)
+        return ExitUsage;
+    std::unique_ptr<RegistryKey> open;
+    auto status = c.registry.openKey(key->root, key->path, RegistryAccess::Read, kView64, open);
+    if (status == RegistryStatus::Ok)
+        status = c.registry.openKey(key->root, key->path, RegistryAccess::Write, kView64, open);
+    if (status == RegistryStatus::Ok)
+        status = open->deleteValue(c.words[2]);
+    return status == RegistryStatus::Ok ? ExitOk : c.failed(status, formatKeyName(*key) + " \"" + c.words[2] + "\"");
+}
+
+int exportToFile(const Command &c)
+{
+    const auto key = c.key(1);
+    if (!key)
+        return ExitUsage;
+    RegDocument document;
+    if (const auto status = exportKey(c.registry, *key, document); status != RegistryStatus::Ok)
+        return c.failed(status, formatKeyName(*key));
+    const std::string text = formatRegText(document);
+    if (c.words.size() == 2) {
+        c.out << text;
+        return ExitOk;
+    }
+    const std::vector<std::uint8_t> bytes = encodeRegFile(text);
+    std::ofstream file(c.words[2], std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        c.err << "cannot write " << c.words[2] << "\n";
+        return ExitStoreError;
+    }
+    return ExitOk;
+}
+
+int importFile(const Command &c)
+{
+    const auto bytes = readAll(c.words[1]);
+    if (!bytes) {
+        c.err << "cannot read " << c.words[1] << "\n";
+        return ExitUsage;
+    }
+    const auto text = decodeRegFile(*bytes);
+    const auto parsed = parseRegText(text.value_or(std::string()));
+    if (const auto *error = std::get_if<RegParseError>(&parsed)) {
+        c.err << c.words[1] << ":" << error->line << ": " << error->message << "\n";
+        return ExitUsage;
+    }
+    std::string failedAt;
+    const auto status = importDocument(c.registry, std::get<RegDocument>(parsed), failedAt);
+    return status == RegistryStatus::Ok ? ExitOk : c.failed(status, failedAt);
+}
+
+struct Verb
+{
+    const char *name;
+    std::size_t minWords; // the verb included
+    std::size_t maxWords;
+    const char *usage;    // lines of "verb ARGS   what it does"
+    int (*run)(const Command &);
+};
+
+// Every command; usage() is made from this table.
+const Verb kVerbs[] = {
+    {"list", 2, 2, "  list KEY                          values and subkeys of a key\n", listKey},
+    {"get", 3, 3, "  get KEY VALUE                     one value's data\n", getValue},
+    {"set", 5, 5,
+     "  set KEY VALUE --dword N           N decimal or 0x hexadecimal\n"
+     "  set KEY VALUE --string TEXT\n"
+     "  set KEY VALUE --binary HEX        HEX as byte pairs, e.g. 0aff\n",
+     setValue},
+    {"delete", 3, 3, "  delete KEY VALUE\n", deleteValue},
+    {"export", 2, 3,
+     "  export KEY [FILE]                 a .reg file of the key and everything below it\n"
+     "                                    (FILE: UTF-16 as regedit writes it; else UTF-8 to stdout)\n",
+     exportToFile},
+    {"import", 2, 2, "  import FILE                       apply a .reg file (UTF-16 or UTF-8; - reads stdin)\n", importFile},
+};
+
+} // namespace
+
 int runCommand(Registry &registry, const std::vector<std::string> &words, std::ostream &out, std::ostream &err)
 {
     if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         (words.empty() ? err : out) << usage();
         return words.empty() ? ExitUsage : ExitOk;
     }
-    const Arguments args{words, err};
-    const std::string &command = words[0];
-    const auto failed = [&err](RegistryStatus status, const std::string &what) {
-        err << what << ": " << platform::toString(status) << "\n";
-        return exitCodeOf(status);
-    };
-
-    if (command == "list" && words.size() == 2) {
-        const auto key = args.key(1);
-        if (!key)
-            return ExitUsage;
-        std::unique_ptr<RegistryKey> open;
-        if (const auto status = registry.openKey(key->root, key->path, RegistryAccess::Read, kView64, open);
-            status != RegistryStatus::Ok)
-            return failed(status, formatKeyName(*key));
-        std::vector<std::string> names;
-        open->valueNames(names);
-        out << formatKeyName(*key) << "\n";
-        for (const std::string &name : names) {
-            RegistryValue value;
-            if (open->readValue(name, value) == RegistryStatus::Ok)
-                out << "    " << (name.empty() ? "(Default)" : name) << "    " << typeName(value.type) << "    "
-                    << dataText(value) << "\n";
-        }
-        std::vector<std::string> children;
-        open->subKeyNames(children);
-        for (const std::string &child : children)
-            out << formatKeyName(*key) << "\\" << child << "\n";
-        return ExitOk;
+    for (const Verb &verb : kVerbs) {
+        if (words[0] == verb.name && words.size() >= verb.minWords && words.size() <= verb.maxWords)
+            return verb.run(Command{registry, words, out, err});
     }
-    if (command == "get" && words.size() == 3) {
-        const auto key = args.key(1);
-        if (!key)
-            return ExitUsage;
-        std::unique_ptr<RegistryKey> open;
-        RegistryValue value;
-        auto status = registry.openKey(key->root, key->path, RegistryAccess::Read, kView64, open);
-        if (status == RegistryStatus::Ok)
-            status = open->readValue(words[2], value);
-        if (status != RegistryStatus::Ok)
-            return failed(status, formatKeyName(*key) + " \"" + words[2] + "\"");
-        out << dataText(value) << "\n";
-        return ExitOk;
-    }
-    if (command == "set" && words.size() == 5) {
-        const auto key = args.key(1);
-        if (!key)
-            return ExitUsage;
-        RegistryValue value;
-        if (words[3] == "--string") {
-            value = RegistryValue::ofString(words[4]);
-        } else if (words[3] == "--dword") {
-            const auto number = parseDWord(words[4]);
-            if (!number) {
-                err << "--dword wants a number from 0 to 4294967295 (decimal or 0x...), not " << words[4] << "\n";
-                return ExitUsage;
-            }
-            value = RegistryValue::ofDWord(*number);
-        } else if (words[3] == "--binary") {
-            const auto bytes = parseHex(words[4]);
-            if (!bytes) {
-                err << "--binary wants hexadecimal byte pairs such as 0aff10\n";
-                return ExitUsage;
-            }
-            value = RegistryValue::ofBinary(*bytes);
-        } else {
-            err << "set wants --dword N, --string TEXT or --binary HEX\n";
-            return ExitUsage;
-        }
-        std::unique_ptr<RegistryKey> open;
-        auto status = registry.openKey(key->root, key->path, RegistryAccess::Write, kView64, open);
-        if (status == RegistryStatus::Ok)
-            status = open->writeValue(words[2], value);
-        return status == RegistryStatus::Ok ? ExitOk : failed(status, formatKeyName(*key));
-    }
-    if (command == "delete" && words.size() == 3) {
-        const auto key = args.key(1);
-        if (!key)
-            return ExitUsage;
-        std::unique_ptr<RegistryKey> open;
-        auto status = registry.openKey(key->root, key->path, RegistryAccess::Read, kView64, open);
-        if (status == RegistryStatus::Ok)
-            status = registry.openKey(key->root, key->path, RegistryAccess::Write, kView64, open);
-        if (status == RegistryStatus::Ok)
-            status = open->deleteValue(words[2]);
-        return status == RegistryStatus::Ok ? ExitOk : failed(status, formatKeyName(*key) + " \"" + words[2] + "\"");
-    }
-    if (command == "export" && (words.size() == 2 || words.size() == 3)) {
-        const auto key = args.key(1);
-        if (!key)
-            return ExitUsage;
-        RegDocument document;
-        if (const auto status = exportKey(registry, *key, document); status != RegistryStatus::Ok)
-            return failed(status, formatKeyName(*key));
-        const std::string text = formatRegText(document);
-        if (words.size() == 2) {
-            out << text;
-            return ExitOk;
-        }
-        const std::vector<std::uint8_t> bytes = encodeRegFile(text);
-        std::ofstream file(words[2], std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file) {
-            err << "cannot write " << words[2] << "\n";
-            return ExitStoreError;
-        }
-        return ExitOk;
-    }
-    if (command == "import" && words.size() == 2) {
-        const auto bytes = readAll(words[1]);
-        if (!bytes) {
-            err << "cannot read " << words[1] << "\n";
-            return ExitUsage;
-        }
-        const auto text = decodeRegFile(*bytes);
-        const auto parsed = parseRegText(text.value_or(std::string()));
-        if (const auto *error = std::get_if<RegParseError>(&parsed)) {
-            err << words[1] << ":" << error->line << ": " << error->message << "\n";
-            return ExitUsage;
-        }
-        std::string failedAt;
-        const auto status = importDocument(registry, std::get<RegDocument>(parsed), failedAt);
-        return status == RegistryStatus::Ok ? ExitOk : failed(status, failedAt);
-    }
-    err << "unknown or incomplete command: " << command << "\n" << usage();
+    err << "unknown or incomplete command: " << words[0] << "\n" << usage();
     return ExitUsage;
 }
 
 std::string usage()
 {
-    return "usage: quaylo-registry COMMAND\n"
-           "  list KEY                          values and subkeys of a key\n"
-           "  get KEY VALUE                     one value's data\n"
-           "  set KEY VALUE --dword N           N decimal or 0x hexadecimal\n"
-           "  set KEY VALUE --string TEXT\n"
-           "  set KEY VALUE --binary HEX        HEX as byte pairs, e.g. 0aff\n"
-           "  delete KEY VALUE\n"
-           "  export KEY [FILE]                 a .reg file of the key and everything below it\n"
-           "                                    (FILE: UTF-16 as regedit writes it; else UTF-8 to stdout)\n"
-           "  import FILE                       apply a .reg file (UTF-16 or UTF-8; - reads stdin)\n"
-           "KEY is written as in .reg files: HKEY_LOCAL_MACHINE\\SOFTWARE\\Mervane (HKLM\\... too).\n"
-           "Exit codes: 0 done, 1 key or value not found, 2 bad command or input, 3 the store refused.\n";
+    std::string text = "usage: quaylo-registry COMMAND\n";
+    for (const Verb &verb : kVerbs)
+        text += verb.usage;
+    return text + "KEY is written as in .reg files: HKEY_LOCAL_MACHINE\\SOFTWARE\\Mervane (HKLM\\... too).\n"
+                  "Exit codes: 0 done, 1 key or value not found, 2 bad command or input, 3 the store refused.\n";
 }
 
 } // namespace quaylo::regtool
