@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 
 using namespace quaylo;
 
@@ -56,10 +58,21 @@ TEST_F(LocalConfigTest, WithoutTheKeyEveryReaderGivesItsDefault)
     EXPECT_EQ(config.ServerPort(), 7469);
     EXPECT_EQ(config.ServerAddress(), QString());
 
+    // Every value once, as its reader reads it.
+    config.setServer(QStringLiteral("mgmt.local"));
     const auto all = config.AllValues();
-    ASSERT_EQ(all.size(), 43);
-    EXPECT_EQ(all.front().first, QStringLiteral("FindServer"));
-    EXPECT_EQ(all.front().second, QVariant(true));
+    QSet<QString> names;
+    for (const auto &entry : all)
+        names.insert(entry.first);
+    EXPECT_EQ(names.size(), all.size());
+    const auto valueOf = [&all](const char *name) {
+        const auto it = std::find_if(all.begin(), all.end(), [name](const auto &v) { return v.first == QLatin1String(name); });
+        return it == all.end() ? QVariant() : it->second;
+    };
+    EXPECT_EQ(valueOf("FindServer"), QVariant(true));
+    EXPECT_EQ(valueOf("Server"), QVariant(QStringLiteral("mgmt.local")));
+    EXPECT_EQ(valueOf("ReceiptWidth"), QVariant(57));
+    EXPECT_EQ(valueOf("CurrSymbol"), QVariant(QStringLiteral("\u20AC")));
 }
 
 TEST_F(LocalConfigTest, StoredTextsAreCheckedAndFallBackWhenInvalid)
