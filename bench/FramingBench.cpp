@@ -1,4 +1,6 @@
 // Reassembly throughput, with a plain memcpy of the same bytes in the same run as the yardstick.
+// Every byte is copied once, so large frames straddling chunks should reach about memcpy (goal:
+// at least 0.9 of it), and the cost per byte must not grow with the number of frames or chunks.
 
 #include "protocol/FrameFormat.h"
 #include "protocol/FrameReassembler.h"
@@ -6,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 using namespace quaylo;
@@ -102,8 +105,44 @@ void BM_Memcpy_10000SmallFrames_OneChunk(benchmark::State &state)
     copyInChunks(state, smallFrames(), smallFrames().size());
 }
 
+// Many frames of 100 bytes in 4 KiB chunks, so that frames straddle the chunk borders: the cost
+// per byte must not grow with the number of frames.
+const QByteArray &streamOf100ByteFrames(int count)
+{
+    static std::map<int, QByteArray> streams;
+    auto [it, added] = streams.try_emplace(count);
+    if (added)
+        it->second = framesOf(100, count);
+    return it->second;
+}
+
+void BM_Reassemble_100ByteFrames_4KiBChunks(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    feedInChunks(state, streamOf100ByteFrames(count), 4096, static_cast<std::size_t>(count));
+}
+void BM_Memcpy_100ByteFrames_4KiBChunks(benchmark::State &state)
+{
+    copyInChunks(state, streamOf100ByteFrames(static_cast<int>(state.range(0))), 4096);
+}
+
+// The same frames one byte at a time.
+void BM_Reassemble_100ByteFrames_1ByteChunks(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    feedInChunks(state, streamOf100ByteFrames(count), 1, static_cast<std::size_t>(count));
+}
+void BM_Memcpy_100ByteFrames_1ByteChunks(benchmark::State &state)
+{
+    copyInChunks(state, streamOf100ByteFrames(static_cast<int>(state.range(0))), 1);
+}
+
 } // namespace
 
+BENCHMARK(BM_Reassemble_100ByteFrames_4KiBChunks)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Memcpy_100ByteFrames_4KiBChunks)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Reassemble_100ByteFrames_1ByteChunks)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Memcpy_100ByteFrames_1ByteChunks)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Reassemble_64KiBFrames_256KiBChunks);
 BENCHMARK(BM_Memcpy_64KiBFrames_256KiBChunks);
 BENCHMARK(BM_Reassemble_1MiBFrame_1ByteChunks);

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "protocol/FrameFormat.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
 namespace quaylo {
 
-// Cuts a received byte stream into frame payloads. Work is linear in the bytes received: each
-// chunk is appended once, frames are walked in a loop and the unread tail is moved once per chunk.
+// Cuts a received byte stream into frame payloads. Each byte is copied once: a frame that lies
+// whole in a chunk is copied out as its payload, and a frame that straddles chunks collects just
+// the bytes it still lacks and is handed out as collected. Work is linear in the bytes and the
+// chunks received.
 class FrameReassembler
 {
 public:
@@ -32,12 +37,19 @@ public:
     // Back to idle: buffer dropped, no header parsed.
     void reset();
 
-    qsizetype bufferedBytes() const { return m_buffer.size(); }
+    qsizetype bufferedBytes() const { return m_headerFill + m_payload.size(); }
     // Payload length of the frame being collected; 0 while no header has been parsed.
     std::int64_t expectedLength() const { return m_headerParsed ? m_expected : 0; }
 
 private:
-    QByteArray m_buffer;
+    // Reads the header at `header`; false when the stream cannot go on (result says why).
+    bool parseHeader(const char *header, Result &result);
+    // Hands a payload out; false when a reset during the delivery ended the walk.
+    bool hand(const QByteArray &payload, const Deliver &deliver);
+
+    std::array<char, framing::HeaderSize> m_header{}; // a header split over chunks
+    qsizetype m_headerFill = 0;
+    QByteArray m_payload; // a payload split over chunks, so far
     std::int64_t m_expected = 0;
     bool m_headerParsed = false;
     std::uint64_t m_generation = 0;
