@@ -8,6 +8,7 @@
 #include "kiosk/MakerWebCalls.h"
 #include "kiosk/TdmModule.h"
 #include "kiosk/receipt/TfrmCodeReceipt.h"
+#include "kiosk/windows/GeometryDump.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "kiosk/windows/TfrmLog.h"
 #include "payment/MoneyJournal.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 using namespace quaylo;
 
@@ -70,6 +72,11 @@ int main(int argc, char **argv)
             QApplication::quit();
         };
         // Still to come: the session bar and session windows, the locks and the program watchdog.
+
+        // For tests, the demo and technicians: where each named control is on the screen.
+        std::unique_ptr<GeometryDump> geometry;
+        if (const QString path = qEnvironmentVariable("QUAYLO_GEOMETRY_FILE"); !path.isEmpty())
+            geometry = std::make_unique<GeometryDump>(path);
 
         BroadcastBusMessage(bus::InstallKeyboardHook);
         BroadcastBusMessage(bus::LanguageChanged);

@@ -3,15 +3,19 @@
 #include "platform/linux/SqliteRegistry.h"
 #include "settings/TvnLocalConfig.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
+#include <QThread>
 
 #include <memory>
+#include <optional>
 
 // The kiosk on the test run's X server (scripts/test starts it and names it in
 // QUAYLO_TEST_DISPLAY): the environment a kiosk process gets, and a customer's clicks.
@@ -31,6 +35,7 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=%1/no-bus").arg(runtimeDir));
         environment.insert(QStringLiteral("QUAYLO_REGISTRY"), runtimeDir + QStringLiteral("/registry.db"));
+        environment.insert(QStringLiteral("QUAYLO_GEOMETRY_FILE"), geometryFile());
     }
 
     bool available() const { return !display.isEmpty(); }
@@ -83,21 +88,38 @@ public:
         return QImage(file);
     }
 
-    // The code sale panel of the main page, centred on the screen.
-    QPoint codePanel() const
+    // Where the kiosk's geometry file puts a shown control, once it is shown (5 s at most).
+    std::optional<QRect> control(const QString &name) const
     {
-        const QStringList size = run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');
-        const int width = size.value(0).toInt();
-        const int height = size.value(1).toInt();
-        return {(width - 393) / 2, 73 + (height - 73 - 337) / 2};
+        QDeadlineTimer deadline(5000);
+        do {
+            QFile file(geometryFile());
+            if (file.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : file.readAll().split('\n')) {
+                    const QList<QByteArray> fields = line.split(' ');
+                    if (fields.size() == 6 && QString::fromUtf8(fields[1]) == name)
+                        return QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
+                }
+            }
+            QThread::msleep(20);
+        } while (!deadline.hasExpired());
+        return std::nullopt;
     }
-    QPoint createButton() const { return codePanel() + QPoint(157 + 150, 256 + 28); }
-    QPoint createButtonFace() const { return codePanel() + QPoint(157 + 15, 256 + 28); } // left of its caption
-    QPoint plusButton() const { return codePanel() + QPoint(490 + 45, 140 + 21); }
+    QPoint centreOf(const QString &name) const { return control(name).value_or(QRect(-1, -1, 0, 0)).center(); }
+    QPoint createButton() const { return centreOf(QStringLiteral("btnCreateNewCode")); }
+    // Left of the create button's caption, where only its colour shows.
+    QPoint createButtonFace() const
+    {
+        const QRect button = control(QStringLiteral("btnCreateNewCode")).value_or(QRect(-1, -1, 0, 0));
+        return {button.left() + 15, button.center().y()};
+    }
+    QPoint plusButton() const { return centreOf(QStringLiteral("btnAddCredit")); }
 
     QString display;
     QProcessEnvironment environment;
 
 private:
+    QString geometryFile() const { return QDir(m_runtimeDir).filePath(QStringLiteral("geometry.txt")); }
+
     QString m_runtimeDir;
 };

@@ -1,4 +1,5 @@
 #include "kiosk/TdmModule.h"
+#include "kiosk/windows/GeometryDump.h"
 #include "kiosk/windows/TfrmLog.h"
 #include "platform/MemoryRegistry.h"
 #include "core/TextScrambler.h"
@@ -241,4 +242,73 @@ TEST_F(LogonScreenTest, ALocalSkinColoursTheStateTextsAndTheFlags)
     skinned.ui().lbDisconnectedClient->ensurePolished();
     EXPECT_EQ(skinned.ui().lbDisconnectedClient->palette().color(QPalette::WindowText), red);
     EXPECT_EQ(skinned.flagButtons()[0]->palette().color(QPalette::ButtonText), red);
+}
+
+TEST_F(LogonScreenTest, ThePanelsKeepTheirPlaceAndTheStatePagesAreCentredAtAnySize)
+{
+    connectAndRegister();
+    Ui::TfrmLog &ui = screen->ui();
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(1921, 1081)}) {
+        screen->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.pnlLogsMiddle->height() == size.height() - 73; }, 2000)) << size.width();
+        const int middle = ui.pnlLogsMiddle->height();
+        const QWidget *panel = ui.pnlPaymentDeviceCredit;
+        const QWidget *language = ui.pnlLanguage;
+        EXPECT_EQ(ui.pnlLogsMiddle->y(), 73);
+        EXPECT_EQ(panel->size(), QSize(615, 337));
+        EXPECT_EQ(panel->pos(), QPoint((size.width() - 393) / 2, (middle - 337) / 2)) << size.width();
+        EXPECT_EQ(language->pos(), QPoint((size.width() - 393) / 2 - language->width() - 60, (middle - language->height()) / 2))
+            << size.width();
+    }
+    server.connection->connection()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->currentPage() == LogonPage::DisconnectedClient; }, 5000));
+    QTest::qWait(0);
+    const QWidget *picture = screen->ui().imgDisconnectedClient;
+    const QWidget *text = screen->ui().lbDisconnectedClient;
+    EXPECT_EQ(picture->width(), 1081 / 5);
+    EXPECT_EQ(picture->x(), (1921 - picture->width()) / 2);
+    EXPECT_EQ(text->x() * 2 + text->width(), 1921); // centred
+    EXPECT_LT(picture->geometry().bottom(), text->y());
+}
+
+TEST_F(LogonScreenTest, TheGeometryFileNamesEveryShownControlWhereItIsOnTheScreen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("geometry.txt"));
+    QFile stale(path);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("TfrmLog btnCreateNewCode 1 2 3 4\n"); // left by an earlier run
+    stale.close();
+    screen->move(0, 0);
+    GeometryDump dump(path);
+    connectAndRegister();
+
+    const auto lines = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto lineOf = [&](const QWidget *widget) {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        return QStringLiteral("TfrmLog %1 %2 %3 %4 %5\n")
+            .arg(widget->objectName())
+            .arg(at.x())
+            .arg(at.y())
+            .arg(widget->width())
+            .arg(widget->height());
+    };
+    Ui::TfrmLog &ui = screen->ui();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().contains(lineOf(ui.btnCreateNewCode)); }, 2000)) << qPrintable(lines());
+    EXPECT_TRUE(lines().contains(lineOf(screen.get())));
+    EXPECT_TRUE(lines().contains(lineOf(ui.btnAddCredit)));
+    EXPECT_TRUE(lines().contains(QStringLiteral(" btnFlagEnglish ")));
+    EXPECT_FALSE(lines().contains(QStringLiteral(" lbDisconnectedClient "))); // on a page not shown
+    EXPECT_FALSE(lines().contains(QStringLiteral(" 1 2 3 4")));
+
+    // A move is written; so is the page that takes the screen.
+    screen->resize(1024, 768);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().contains(lineOf(ui.pnlPaymentDeviceCredit)) && ui.pnlLogsMiddle->width() == 1024; },
+                                2000));
+    server.connection->connection()->disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().contains(lineOf(ui.lbDisconnectedClient)); }, 5000)) << qPrintable(lines());
+    EXPECT_FALSE(lines().contains(QStringLiteral(" btnCreateNewCode ")));
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
@@ -131,6 +132,7 @@ void TfrmLog::buildFlagButtons()
     flagFont.setBold(true);
     for (const QString &language : m_texts.AvailableLanguages()) {
         auto *button = new TvnBgButton(m_ui->pnlLanguage);
+        button->setObjectName(QStringLiteral("btnFlag") + QString(language).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]"))));
         button->setText(language);
         button->Icon.setIcon(QIcon(m_texts.FlagFile(language)));
         button->Icon.setSize(25, 13);
@@ -170,31 +172,26 @@ void TfrmLog::relabel()
 
 void TfrmLog::layoutPage()
 {
+    // The design lays out the strips and the state pages; the two panels of the middle area keep
+    // their fixed place relative to the window's width.
     const int w = width();
-    m_ui->pgcLog->setGeometry(rect());
-    m_ui->pnlLogsTop->setGeometry(0, 0, w, 73);
-    m_ui->pnlLogsMiddle->setGeometry(0, 73, w, height() - 73);
     const int middle = m_ui->pnlLogsMiddle->height();
     QWidget *language = m_ui->pnlLanguage;
     QWidget *panel = m_ui->pnlPaymentDeviceCredit;
     language->move((w - kCodePanelOffset) / 2 - language->width() - 60, (middle - language->height()) / 2);
     panel->move((w - kCodePanelOffset) / 2, (middle - panel->height()) / 2);
-    // The state pages: picture and text centred horizontally; the pictures grow with the screen.
+    // The state pictures grow with the screen.
     const int side = std::max(96, height() / 5);
     const std::pair<QLabel *, LogonPage> pictures[] = {{m_ui->imgBillableSession, LogonPage::BillableSession},
                                                         {m_ui->imgDisconnectedClient, LogonPage::DisconnectedClient},
                                                         {m_ui->imgDeactivatedClient, LogonPage::DeactivatedClient},
                                                         {m_ui->imgDisabledUSB, LogonPage::DisabledUsb}};
     for (const auto &[picture, page] : pictures) {
-        if (picture->width() != side) {
-            picture->resize(side, side);
+        if (picture->width() != side || picture->pixmap().isNull()) {
+            picture->setFixedSize(side, side);
             picture->setPixmap(statePicture(page, side));
         }
-        picture->move((w - side) / 2, height() / 2 - side - 40);
     }
-    for (QWidget *text : {static_cast<QWidget *>(m_ui->lbBillableSession), static_cast<QWidget *>(m_ui->lbDisconnectedClient),
-                          static_cast<QWidget *>(m_ui->lbDeactivatedClient), static_cast<QWidget *>(m_ui->lbDisabledUSB)})
-        text->move((w - text->width()) / 2, height() / 2 - 10);
 }
 
 LogonPage TfrmLog::currentPage() const
@@ -298,6 +295,10 @@ bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         if (isVisible())
             m_screenSaver.Reset();
+        break;
+    case QEvent::Resize:
+        if (watched == m_ui->pnlLogsMiddle)
+            layoutPage();
         break;
     default:
         break;
