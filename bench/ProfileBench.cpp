@@ -1,12 +1,16 @@
 // Reading a profile into the tree, next to pugixml parsing the same text alone in the same run.
+// Goal: reading the default profile takes at most 3 times the parse alone.
 
 #include "core/RegionalSettings.h"
 #include "profile/BuiltInProfiles.h"
 #include "profile/ProfileXml.h"
+#include "profile/ProfileXmlAccess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
+
+#include <chrono>
 
 using namespace quaylo;
 
@@ -54,15 +58,38 @@ void readIntoTree(benchmark::State &state, const QString &text)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
 }
 
+void parseOnce(const QString &text)
+{
+    // What the reader does before it reads a value: the conversion to UTF-8 and the same parse.
+    QByteArray utf8 = text.toUtf8();
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_buffer_inplace(utf8.data(), static_cast<std::size_t>(utf8.size()),
+                                                          profilexml::ProfileParseOptions, pugi::encoding_utf8));
+}
+
 void parseOnly(benchmark::State &state, const QString &text)
 {
-    // The same conversion to UTF-8 that the reader makes, then the DOM alone.
-    for (auto _ : state) {
-        const QByteArray utf8 = text.toUtf8();
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    }
+    for (auto _ : state)
+        parseOnce(text);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+}
+
+// Reading and parsing alone, turn about, so that both see the same machine: the ratio and its goal.
+void readOverParse(benchmark::State &state, const QString &text)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration reading{};
+    Clock::duration parsing{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(readProfile(text, kRegional));
+        const auto read = Clock::now();
+        parseOnce(text);
+        parsing += Clock::now() - read;
+        reading += read - start;
+    }
+    state.counters["read_over_parse"] = static_cast<double>(reading.count()) / static_cast<double>(parsing.count());
+    state.counters["goal_at_most"] = 3;
 }
 
 void BM_ReadProfile_Default(benchmark::State &state)
@@ -81,6 +108,14 @@ void BM_PugixmlOnly_Large(benchmark::State &state)
 {
     parseOnly(state, largeProfile());
 }
+void BM_ReadOverParse_Default(benchmark::State &state)
+{
+    readOverParse(state, defaultDocument());
+}
+void BM_ReadOverParse_Large(benchmark::State &state)
+{
+    readOverParse(state, largeProfile());
+}
 void BM_WriteProfile_Large(benchmark::State &state)
 {
     const TMervane tree = readProfile(largeProfile(), kRegional);
@@ -94,6 +129,8 @@ BENCHMARK(BM_ReadProfile_Default);
 BENCHMARK(BM_PugixmlOnly_Default);
 BENCHMARK(BM_ReadProfile_Large);
 BENCHMARK(BM_PugixmlOnly_Large);
+BENCHMARK(BM_ReadOverParse_Default);
+BENCHMARK(BM_ReadOverParse_Large);
 BENCHMARK(BM_WriteProfile_Large);
 
 BENCHMARK_MAIN();

@@ -65,9 +65,42 @@ QString RegionalSettings::formatTime(TTime time) const
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms % datetime::MillisecondsPerDay)).toString(longTimeFormat);
 }
 
+namespace {
+
+// "H:mm" and "H:mm:ss" (the hour with one or two digits) in range: every long time format in use
+// reads these as the short forms do, so they need no format parser. Anything else is left to it.
+std::optional<TTime> parsePlainTime(QStringView text)
+{
+    int fields[3] = {0, 0, 0};
+    int count = 0;
+    qsizetype i = 0;
+    while (count < 3) {
+        const qsizetype start = i;
+        while (i < text.size() && i - start < 2 && text[i] >= u'0' && text[i] <= u'9')
+            fields[count] = fields[count] * 10 + (text[i++].unicode() - u'0');
+        const qsizetype digits = i - start;
+        if (digits == 0 || (count > 0 && digits != 2))
+            return std::nullopt;
+        ++count;
+        if (i == text.size())
+            break;
+        if (text[i] != u':')
+            return std::nullopt;
+        ++i;
+    }
+    if (count < 2 || i != text.size() || fields[0] > 23 || fields[1] > 59 || fields[2] > 59)
+        return std::nullopt;
+    const int seconds = (fields[0] * 60 + fields[1]) * 60 + fields[2];
+    return seconds * 1000 / static_cast<double>(datetime::MillisecondsPerDay);
+}
+
+} // namespace
+
 std::optional<TTime> RegionalSettings::parseTime(const QString &text) const
 {
     const QString trimmed = text.trimmed();
+    if (const auto plain = parsePlainTime(trimmed))
+        return plain;
     for (const QString &format : {longTimeFormat, QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
         const QTime time = QTime::fromString(trimmed, format);
         if (time.isValid())

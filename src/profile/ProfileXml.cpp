@@ -10,6 +10,7 @@ namespace quaylo {
 
 namespace {
 
+using profilexml::ProfileParseOptions;
 using profilexml::XmlReader;
 using profilexml::XmlWriter;
 
@@ -478,10 +479,9 @@ void visitProfile(const IO &root, TMervane &m)
 TMervane readProfile(const QString &text, const RegionalSettings &regional)
 {
     pugi::xml_document document;
-    const QByteArray utf8 = text.toUtf8();
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        utf8.constData(), static_cast<std::size_t>(utf8.size()), pugi::parse_default | pugi::parse_ws_pcdata_single,
-        pugi::encoding_utf8);
+    QByteArray utf8 = text.toUtf8();
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(utf8.data(), static_cast<std::size_t>(utf8.size()),
+                                                                       ProfileParseOptions, pugi::encoding_utf8);
     if (!parsed)
         throw ProfileReadError(std::string("not well-formed XML: ") + parsed.description() + " at offset "
                                + std::to_string(parsed.offset));
@@ -491,7 +491,8 @@ TMervane readProfile(const QString &text, const RegionalSettings &regional)
     if (std::string(root.attribute("xmlns").value()) != ProfileNamespace)
         throw ProfileReadError(std::string("the root element is not in the namespace ") + ProfileNamespace);
     TMervane tree;
-    visitProfile(XmlReader(root, regional), tree);
+    profilexml::ElementFinder finder;
+    visitProfile(XmlReader(root, regional, finder), tree);
     return tree;
 }
 

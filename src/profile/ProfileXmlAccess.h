@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RegionalSettings.h"
+#include "profile/ElementFinder.h"
 #include "profile/PriceLists.h"
 
 #include <QString>
@@ -8,7 +9,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +22,51 @@ namespace quaylo::profilexml {
 // schema visits a section once with an XmlReader to read it and once with an XmlWriter to write
 // it. Paths are elements separated by '/', optionally ending in "@attribute".
 
-// A path below a node: elements separated by '/', optionally ending in "@attribute";
-// "" is the node's own text, "@name" an attribute of the node itself. Walked without allocating:
-// a profile has hundreds of values and this runs for each of them.
+// How profile documents are parsed: a value of blanks only is kept as the value.
+inline constexpr unsigned int ProfileParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// A path below a node, taken apart when the program is compiled: elements separated by '/',
+// optionally ending in "@attribute"; "" is the node's own text, "@name" an attribute of the node
+// itself. A profile has hundreds of values, and each is reached by its path.
+class Path
+{
+public:
+    static constexpr std::size_t MaxElements = 4;
+
+    // Only a literal makes a path, so the views below stay valid for the program's life.
+    consteval Path(const char *text) // NOLINT(google-explicit-constructor): the schema writes paths as literals
+    {
+        std::string_view rest(text);
+        if (const auto at = rest.find('@'); at != std::string_view::npos) {
+            m_attribute = rest.substr(at + 1);
+            rest = rest.substr(0, at);
+        }
+        if (const auto slash = rest.rfind('/'); slash != std::string_view::npos)
+            m_holder = rest.substr(0, slash);
+        while (!rest.empty()) {
+            const auto slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (part.empty())
+                continue;
+            if (m_count == MaxElements)
+                throw "a profile path has at most four elements";
+            m_elements[m_count++] = part;
+        }
+    }
+
+    std::span<const std::string_view> elements() const { return {m_elements.data(), m_count}; }
+    std::string_view attribute() const { return m_attribute; }
+    // The elements above the last one as written ("A/B" of "A/B/C"): what holds the value.
+    std::string_view holder() const { return m_holder; }
+
+private:
+    std::array<std::string_view, MaxElements> m_elements{};
+    std::size_t m_count = 0;
+    std::string_view m_attribute;
+    std::string_view m_holder;
+};
+
 struct PathWalk
 {
     pugi::xml_node node;
@@ -28,67 +74,48 @@ struct PathWalk
 };
 
 template <typename Step>
-PathWalk walk(pugi::xml_node node, std::string_view path, Step step)
+pugi::xml_node walk(pugi::xml_node node, std::span<const std::string_view> elements, Step step)
 {
-    std::string_view attribute;
-    if (const auto at = path.find('@'); at != std::string_view::npos) {
-        attribute = path.substr(at + 1);
-        path = path.substr(0, at);
+    for (const std::string_view element : elements)
+        node = step(node, element);
+    return node;
+}
+
+template <typename Step>
+PathWalk walk(pugi::xml_node node, const Path &path, Step step)
+{
+    return {walk(node, path.elements(), step), path.attribute()};
+}
+
+// A name of a path as the C string pugixml wants; paths of the schema have short names.
+class NameText
+{
+public:
+    explicit NameText(std::string_view name)
+    {
+        const std::size_t size = std::min(name.size(), sizeof m_text - 1);
+        name.copy(m_text, size);
+        m_text[size] = '\0';
     }
-    char name[128];
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (part.empty() || part.size() >= sizeof name)
-            continue;
-        part.copy(name, part.size());
-        name[part.size()] = '\0';
-        node = step(node, name);
-    }
-    return {node, attribute};
+    const char *c_str() const { return m_text; }
+
+private:
+    char m_text[128];
+};
+
+inline pugi::xml_node ensureChild(pugi::xml_node parent, std::string_view name)
+{
+    const NameText text(name);
+    pugi::xml_node node = parent.child(text.c_str());
+    return node ? node : parent.append_child(text.c_str());
 }
 
-inline pugi::xml_node findChild(pugi::xml_node parent, const char *name)
-{
-    return parent.child(name);
-}
-
-inline pugi::xml_node ensureChild(pugi::xml_node parent, const char *name)
-{
-    pugi::xml_node node = parent.child(name);
-    return node ? node : parent.append_child(name);
-}
-
-inline std::optional<bool> parseBoolean(const QString &text)
-{
-    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
-        return false;
-    return std::nullopt;
-}
-
-inline std::optional<qint64> parseInteger(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return value;
-}
-
-inline TWeekDays parseDays(const QString &text)
-{
-    TWeekDays days = 0;
-    if (text.size() != 7)
-        return days;
-    for (int i = 0; i < 7; ++i) {
-        if (text[i] == u'1')
-            days |= weekDaySet(static_cast<TWeekDay>(i));
-    }
-    return days;
-}
+// The value forms read straight from the document's UTF-8 text; pure ASCII, which every
+// written value is, needs no QString. Other text takes the same path through QString as ever, so
+// both give the same answers.
+std::optional<bool> parseBoolean(std::string_view text);
+std::optional<qint64> parseInteger(std::string_view text);
+TWeekDays parseDays(std::string_view text);
 
 inline QString formatDays(TWeekDays days)
 {
@@ -98,42 +125,43 @@ inline QString formatDays(TWeekDays days)
     return text;
 }
 
-// Reads values below one node. A missing element or attribute reads as empty text.
+// Reads values below one node. A missing element or attribute reads as empty text. The readers
+// of one document share a finder, so values read in document order are found without a search.
 class XmlReader
 {
 public:
     static constexpr bool Reading = true;
 
-    XmlReader(pugi::xml_node node, const RegionalSettings &regional) : m_node(node), m_regional(regional) {}
-
-    XmlReader section(const char *name) const { return {m_node.child(name), m_regional}; }
-
-    void boolean(const char *path, bool &value, bool fallback) const
+    XmlReader(pugi::xml_node node, const RegionalSettings &regional, ElementFinder &finder)
+        : m_node(node), m_regional(regional), m_finder(finder)
     {
-        value = parseBoolean(text(path)).value_or(fallback);
     }
-    void integer(const char *path, qint32 &value, qint32 fallback) const
+
+    XmlReader section(const Path &name) const { return {element(name), m_regional, m_finder}; }
+
+    void boolean(const Path &path, bool &value, bool fallback) const { value = parseBoolean(text(path)).value_or(fallback); }
+    void integer(const Path &path, qint32 &value, qint32 fallback) const
     {
         value = static_cast<qint32>(parseInteger(text(path)).value_or(fallback));
     }
     template <typename T>
-    void ranged(const char *path, T &value, qint64 min, qint64 max, qint64 fallback) const
+    void ranged(const Path &path, T &value, qint64 min, qint64 max, qint64 fallback) const
     {
         const auto number = parseInteger(text(path));
         value = static_cast<T>(number && *number >= min && *number <= max ? *number : fallback);
     }
-    void decimal(const char *path, Currency &value) const
+    void decimal(const Path &path, Currency &value) const
     {
-        value = m_regional.parseDecimal(text(path)).value_or(Currency());
+        value = m_regional.parseDecimal(textAsQString(path)).value_or(Currency());
     }
-    void time(const char *path, TTime &value) const { value = m_regional.parseTime(text(path)).value_or(0); }
-    void days(const char *path, TWeekDays &value) const { value = parseDays(text(path)); }
-    void string(const char *path, QString &value) const { value = text(path); }
+    void time(const Path &path, TTime &value) const { value = m_regional.parseTime(textAsQString(path)).value_or(0); }
+    void days(const Path &path, TWeekDays &value) const { value = parseDays(text(path)); }
+    void string(const Path &path, QString &value) const { value = textAsQString(path); }
     // SurfArea's Mode: set exactly when the number is 1.
-    void modeFlag(const char *path, bool &value) const { value = parseInteger(text(path)) == 1; }
+    void modeFlag(const Path &path, bool &value) const { value = parseInteger(text(path)) == 1; }
 
     // Text items `item` below `container` ("" for this node).
-    void strings(const char *container, const char *item, QStringList &list) const
+    void strings(const Path &container, const char *item, QStringList &list) const
     {
         list.clear();
         for (const pugi::xml_node child : element(container).children(item))
@@ -141,30 +169,52 @@ public:
     }
 
     template <typename T, typename Visit>
-    void items(const char *container, const char *item, std::vector<T> &list, Visit visit) const
+    void items(const Path &container, const char *item, std::vector<T> &list, Visit visit) const
     {
         list.clear();
         for (const pugi::xml_node child : element(container).children(item)) {
             T entry{};
-            XmlReader reader(child, m_regional);
+            XmlReader reader(child, m_regional, m_finder);
             visit(reader, entry);
             list.push_back(std::move(entry));
         }
     }
 
 private:
-    pugi::xml_node element(const char *path) const { return walk(m_node, path, findChild).node; }
-
-    QString text(const char *path) const
+    PathWalk find(const Path &path) const
     {
-        const PathWalk found = walk(m_node, path, findChild);
-        if (!found.attribute.empty())
-            return QString::fromUtf8(found.node.attribute(std::string(found.attribute).c_str()).value());
-        return QString::fromUtf8(found.node.child_value());
+        const auto step = [this](pugi::xml_node node, std::string_view name) { return m_finder.child(node, name); };
+        const auto elements = path.elements();
+        if (elements.size() < 2)
+            return walk(m_node, path, step);
+        // Neighbouring values mostly share the element that holds them ("Desktop/IconWidth",
+        // "Desktop/FontSize"): it is remembered rather than looked up again.
+        if (path.holder() != m_holderPath) {
+            m_holder = walk(m_node, elements.first(elements.size() - 1), step);
+            m_holderPath = path.holder();
+        }
+        return {step(m_holder, elements.back()), path.attribute()};
+    }
+    pugi::xml_node element(const Path &path) const { return find(path).node; }
+
+    std::string_view text(const Path &path) const
+    {
+        const PathWalk found = find(path);
+        if (found.attribute.empty())
+            return found.node.child_value();
+        return found.node.attribute(NameText(found.attribute).c_str()).value();
+    }
+    QString textAsQString(const Path &path) const
+    {
+        const std::string_view utf8 = text(path);
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }
 
     pugi::xml_node m_node;
     const RegionalSettings &m_regional;
+    ElementFinder &m_finder;
+    mutable std::string_view m_holderPath; // a path's view: valid for the program's life
+    mutable pugi::xml_node m_holder;
 };
 
 // Writes values below one node, creating each element when it is first written.
@@ -175,25 +225,25 @@ public:
 
     XmlWriter(pugi::xml_node node, const RegionalSettings &regional) : m_node(node), m_regional(regional) {}
 
-    XmlWriter section(const char *name) const { return {ensureChild(m_node, name), m_regional}; }
+    XmlWriter section(const Path &name) const { return {element(name), m_regional}; }
 
-    void boolean(const char *path, const bool &value, bool) const
+    void boolean(const Path &path, const bool &value, bool) const
     {
         put(path, value ? QStringLiteral("True") : QStringLiteral("False"));
     }
-    void integer(const char *path, const qint32 &value, qint32) const { put(path, QString::number(value)); }
+    void integer(const Path &path, const qint32 &value, qint32) const { put(path, QString::number(value)); }
     template <typename T>
-    void ranged(const char *path, const T &value, qint64, qint64, qint64) const
+    void ranged(const Path &path, const T &value, qint64, qint64, qint64) const
     {
         put(path, QString::number(static_cast<qint64>(value)));
     }
-    void decimal(const char *path, const Currency &value) const { put(path, m_regional.formatDecimal(value)); }
-    void time(const char *path, const TTime &value) const { put(path, m_regional.formatTime(value)); }
-    void days(const char *path, const TWeekDays &value) const { put(path, formatDays(value)); }
-    void string(const char *path, const QString &value) const { put(path, value); }
-    void modeFlag(const char *path, const bool &value) const { put(path, value ? QStringLiteral("1") : QStringLiteral("0")); }
+    void decimal(const Path &path, const Currency &value) const { put(path, m_regional.formatDecimal(value)); }
+    void time(const Path &path, const TTime &value) const { put(path, m_regional.formatTime(value)); }
+    void days(const Path &path, const TWeekDays &value) const { put(path, formatDays(value)); }
+    void string(const Path &path, const QString &value) const { put(path, value); }
+    void modeFlag(const Path &path, const bool &value) const { put(path, value ? QStringLiteral("1") : QStringLiteral("0")); }
 
-    void strings(const char *container, const char *item, const QStringList &list) const
+    void strings(const Path &container, const char *item, const QStringList &list) const
     {
         pugi::xml_node parent = element(container);
         for (const QString &text : list)
@@ -201,7 +251,7 @@ public:
     }
 
     template <typename T, typename Visit>
-    void items(const char *container, const char *item, std::vector<T> &list, Visit visit) const
+    void items(const Path &container, const char *item, std::vector<T> &list, Visit visit) const
     {
         pugi::xml_node parent = element(container);
         for (T &entry : list) {
@@ -211,15 +261,15 @@ public:
     }
 
 private:
-    pugi::xml_node element(const char *path) const { return walk(m_node, path, ensureChild).node; }
+    pugi::xml_node element(const Path &path) const { return walk(m_node, path, ensureChild).node; }
 
-    void put(const char *path, const QString &value) const
+    void put(const Path &path, const QString &value) const
     {
         const PathWalk found = walk(m_node, path, ensureChild);
         pugi::xml_node node = found.node;
         const QByteArray utf8 = value.toUtf8();
         if (!found.attribute.empty()) {
-            const std::string name(found.attribute);
+            const NameText name(found.attribute);
             pugi::xml_attribute attribute = node.attribute(name.c_str());
             (attribute ? attribute : node.append_attribute(name.c_str())).set_value(utf8.constData());
         } else if (!utf8.isEmpty()) {

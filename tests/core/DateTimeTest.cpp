@@ -1,6 +1,11 @@
 #include "core/DateTime.h"
+#include "core/RegionalSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <QTime>
+
+#include <optional>
 
 using namespace quaylo;
 
@@ -35,4 +40,33 @@ TEST(DateTime, CountsDaysFromTheEpochWithTheTimeAsFraction)
     EXPECT_DOUBLE_EQ(datetime::timeOfDay(45000.75), 0.75);
     EXPECT_EQ(datetime::toDuration(0.0625).count(), 90 * 60 * 1000);
     EXPECT_DOUBLE_EQ(datetime::fromDuration(std::chrono::minutes(90)), 0.0625);
+}
+
+TEST(RegionalTimes, ReadAsTheFormatParserReadsThem)
+{
+    // The long format first, then the short forms: what every stored time was read with.
+    const auto byFormats = [](const RegionalSettings &regional, const QString &text) -> std::optional<int> {
+        for (const QString &format : {regional.longTimeFormat, QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+            const QTime time = QTime::fromString(text.trimmed(), format);
+            if (time.isValid())
+                return time.msecsSinceStartOfDay() / 1000;
+        }
+        return std::nullopt;
+    };
+    const char *texts[] = {"22:30:15", "9:05", "09:05:00", " 7:00:00 ", "0:00", "23:59:59", "24:00:00", "9:5", "1:2:3",
+                           "12:60", "123:00", "7:00:5", "07:00:00:00", "9:05:7", "", ":", "12:", "7:00 PM",
+                           "07.00.00", "0:00:60"};
+    const RegionalSettings formats[] = {{u'.', QStringLiteral("HH:mm:ss")}, {u'.', QStringLiteral("h:mm:ss AP")},
+                                        {u',', QStringLiteral("H.mm.ss")}};
+    for (const RegionalSettings &regional : formats) {
+        for (const char *text : texts) {
+            const auto read = regional.parseTime(QString::fromLatin1(text));
+            const auto expected = byFormats(regional, QString::fromLatin1(text));
+            ASSERT_EQ(read.has_value(), expected.has_value()) << text << " with " << qPrintable(regional.longTimeFormat);
+            if (read) {
+                EXPECT_EQ(qRound(*read * 86400), *expected) << text;
+            }
+        }
+    }
+    EXPECT_EQ(qRound(*RegionalSettings().parseTime(QStringLiteral("22:30:15")) * 86400), 81015);
 }

@@ -154,6 +154,12 @@ TEST(ProfileDocument, ValueFormsAndTheirFallbacks)
         {"<SearchEngine>   </SearchEngine>", [](const TMervane &m) { return QVariant(m.SearchEngine.Url()); },
          QString::fromLatin1(DefaultSearchEngineUrl)},
         {"<Unknown><Deep/></Unknown><ClientName>x</ClientName>", [](const TMervane &m) { return QVariant(m.ClientName); }, QStringLiteral("x")},
+        // Out of document order, and an element twice: the first of its name counts.
+        {"<Skin><Desktop><FontSize>9</FontSize><IconWidth>40</IconWidth></Desktop></Skin>",
+         [](const TMervane &m) { return QVariant(QStringLiteral("%1/%2").arg(m.Skin.DesktopSkin.IconWidth).arg(m.Skin.DesktopSkin.FontSize)); },
+         QStringLiteral("40/9")},
+        {"<Active>False</Active><ClientName>x</ClientName><Active>True</Active>", [](const TMervane &m) { return QVariant(m.Active); },
+         false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.value(read(QString::fromLatin1(c.body), *c.regional)), c.expected) << c.body;
