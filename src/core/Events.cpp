@@ -15,11 +15,11 @@ QString currentExceptionText()
     }
 }
 
-void logSwallowed(const QLoggingCategory &category, const std::source_location &where) noexcept
+void logSwallowed(const QLoggingCategory &category, SourcePlace where) noexcept
 {
     try {
         const QString what = currentExceptionText();
-        qCWarning(category).noquote() << QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file_name())).fileName()).arg(where.line())
+        qCWarning(category).noquote() << QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file)).fileName()).arg(where.line)
                                       << "stopped by" << what;
     } catch (...) {
         // Logging itself failed (out of memory): nothing more can be done here.
