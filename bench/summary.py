@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The goals of the benchmarks next to their yardsticks, from one run's JSON results.
+
+Usage: bench/summary.py RESULTS_DIR, holding framing.json, profile.json, coin_latency.json (Google
+Benchmark's --benchmark_out) and kiosk_idle.json (bench/kiosk-idle). Exits 1 when a goal is missed.
+"""
+import json
+import pathlib
+import sys
+
+results = pathlib.Path(sys.argv[1])
+missed = []
+
+
+def benchmarks(name):
+    path = results / f"{name}.json"
+    return {b["name"]: b for b in json.loads(path.read_text())["benchmarks"]} if path.exists() else {}
+
+
+def report(text, ok):
+    print(f"{'ok    ' if ok else 'MISSED'} {text}")
+    if not ok:
+        missed.append(text)
+
+
+framing = benchmarks("framing")
+for case in ("64KiBFrames_256KiBChunks", "1MiBFrame_1ByteChunks", "10000SmallFrames_OneChunk"):
+    ours, copy = framing.get(f"BM_Reassemble_{case}"), framing.get(f"BM_Memcpy_{case}")
+    if ours and copy:
+        ratio = copy["real_time"] / ours["real_time"]
+        goal = 0.9 if case.startswith("64KiB") else None
+        text = f"framing {case}: {ratio:.2f} x memcpy's speed"
+        if goal is None:
+            print(f"       {text}")
+        else:
+            report(f"{text} (goal >= {goal})", ratio >= goal)
+for chunks in ("4KiBChunks", "1ByteChunks"):
+    per_byte = []
+    for frames in (1000, 10000, 100000):
+        b = framing.get(f"BM_Reassemble_100ByteFrames_{chunks}/{frames}")
+        if b:
+            per_byte.append((frames, 1e9 / b["bytes_per_second"]))
+    if len(per_byte) > 1:
+        growth = per_byte[-1][1] / per_byte[0][1]
+        text = ", ".join(f"{f}: {ns:.3f}" for f, ns in per_byte)
+        report(f"framing 100-byte frames in {chunks}, ns per byte by frame count ({text}): "
+               f"{growth:.2f} x from fewest to most (goal: linear, <= 1.5)", growth <= 1.5)
+
+profile = benchmarks("profile")
+for case in ("Default", "Large"):
+    b = profile.get(f"BM_ReadOverParse_{case}")
+    if b:
+        text = f"profile {case.lower()} document: reading takes {b['read_over_parse']:.2f} x pugixml's parse alone"
+        if case == "Default":
+            report(f"{text} (goal <= {b['goal_at_most']:.0f})", b["read_over_parse"] <= b["goal_at_most"])
+        else:
+            print(f"       {text}")
+
+for name, b in benchmarks("coin_latency").items():
+    if "worst_over_poll_ms" in b:
+        report(f"coin latency at a {b['poll_ms']:.0f} ms poll: the slowest coin {b['worst_over_poll_ms']:.1f} ms "
+               f"over the interval (goal <= {b['goal_over_poll_ms']:.0f})",
+               b["worst_over_poll_ms"] <= b["goal_over_poll_ms"])
+
+idle_path = results / "kiosk_idle.json"
+if idle_path.exists():
+    idle = json.loads(idle_path.read_text())
+    report(f"kiosk idle on its logon screen: {idle['wakeups_per_s']:.2f} wake-ups a second (goal <= 1)",
+           idle["wakeups_per_s"] <= 1)
+    report(f"kiosk idle on its logon screen: CPU {idle['cpu_percent']:.3f} % (goal <= 0.1)", idle["cpu_percent"] <= 0.1)
+
+sys.exit(1 if missed else 0)
