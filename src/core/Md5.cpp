@@ -13,3 +13,12 @@ QString md5Hex(const QString &text)
 }
 
 } // namespace quaylo
+
+namespace quaylo {
+
+bool passwordMatchesDigest(const QString &entry, const QString &storedDigest)
+{
+    return md5Hex(entry.trimmed()) == storedDigest.trimmed();
+}
+
+} // namespace quaylo

@@ -5,6 +5,22 @@ namespace quaylo::lang {
 // The sections of the language files and the keys of their items, one namespace per window.
 // (The server errors of section 2 are keyed by error: see ServerErrorTexts.h.)
 
+namespace sessionBar {
+inline constexpr int Section = 1;
+enum Key : int {
+    SendMessage = 1,
+    Order = 2,
+    PrintJobs = 3,
+    Language = 4,
+    MenuHint = 5,
+    LogOutHint = 6,
+    LogOutQuestion = 7,
+    AddCredit = 8,
+    SessionInfo = 9,
+    EditUserAccount = 10,
+};
+} // namespace sessionBar
+
 namespace logon {
 inline constexpr int Section = 3;
 enum Key : int {
@@ -36,5 +52,62 @@ enum Key : int {
     InformationTitle = 7,
 };
 } // namespace dialog
+
+namespace creditWarning {
+inline constexpr int Section = 8;
+enum Key : int {
+    Title = 1,
+    Lasts = 2,     // "Your credit lasts for", then the minutes
+    TopUp = 3,
+    Close = 4,
+    Minutes = 5,   // after the minutes
+    Seconds = 6,   // after the seconds
+};
+} // namespace creditWarning
+
+namespace terminate {
+inline constexpr int Section = 9;
+enum Key : int {
+    Title = 1,
+    Prompt = 2,
+    WrongPassword = 3,
+    Password = 4,
+    CloseProgram = 5,
+    ShutdownComputer = 6,
+    RestartComputer = 7,
+    LogOffUser = 8,
+    Close = 9,
+    Execute = 10,
+};
+} // namespace terminate
+
+namespace sessionInfo {
+inline constexpr int Section = 11;
+enum Key : int {
+    Session = 1, // the seven value captions follow in order
+    StartTime = 2,
+    Duration = 3,
+    RestDuration = 4,
+    StartCredit = 5,
+    RestCredit = 6,
+    PayTotal = 7,
+    Transactions = 8,
+    Close = 9,
+    Postpaid = 10, // the session kinds
+    Prepaid = 11,
+    User = 12,
+    Code = 13,
+    Guest = 14,
+    Employee = 15,
+    WareCredit = 16, // the ware types of the transaction list
+    WareMinutes = 17,
+    WarePrint = 18,
+    WareCode = 19,
+    WareApplication = 20,
+    WareUrl = 21,
+    WareCreditTransfer = 22,
+    Title = 23,
+};
+} // namespace sessionInfo
 
 } // namespace quaylo::lang

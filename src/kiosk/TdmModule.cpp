@@ -39,9 +39,16 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     RemoteClient.OnNewPrepaidCodeCreated = [this](TRemoteClient &, const TQuayloCode &code) {
         swallowExceptions(lcKiosk(), [this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
     };
-    // Seams for the windows and components still to come: the session bar, the order, status,
-    // top-up and account windows (session info, lists, user data, credit accepted), the keyboard,
-    // USB and drive locks, the printers monitor, the program watchdog and the Windows policies.
+    // The status window hears the session's record and its sales through the module.
+    RemoteClient.OnSessionInfo = [this](TRemoteClient &, const TSessionInfoRec &info) {
+        swallowExceptions(lcKiosk(), [this, &info] { raiseEvent(SessionInfoArrived, info); });
+    };
+    RemoteClient.OnTransList = [this](TRemoteClient &, const TSaleList &sales) {
+        swallowExceptions(lcKiosk(), [this, &sales] { raiseEvent(TransListArrived, sales); });
+    };
+    // Seams for the windows and components still to come: the order, top-up and account windows
+    // (lists, user data, credit accepted), the keyboard, USB and drive locks, the printers
+    // monitor, the program watchdog and the Windows policies.
 
     CoinMachine.setRemoteClient(&RemoteClient);
     ServiceLink.setRemoteClient(&RemoteClient);

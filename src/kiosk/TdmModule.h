@@ -49,6 +49,9 @@ public:
     std::function<void()> NormalizeDeviceAmount; // the logon screen's zero step
     std::function<void()> Quit;                   // ends the program (bus 8)
     std::function<void()> ShowAboutItem;          // the maker's server asked for the About item
+    std::function<void()> ShowTerminate;          // the administrator's terminate dialog (its hot key)
+    std::function<void(const TSessionInfoRec &)> SessionInfoArrived; // for the status window
+    std::function<void(const TSaleList &)> TransListArrived;         // likewise
 
     // Starts the links to the service and to the server, each with one attempt at once.
     void Start();

@@ -10,7 +10,11 @@
 #include "kiosk/receipt/TfrmCodeReceipt.h"
 #include "kiosk/windows/GeometryDump.h"
 #include "kiosk/windows/TfrmDialogs.h"
+#include "kiosk/windows/TfrmCreditWarning.h"
 #include "kiosk/windows/TfrmLog.h"
+#include "kiosk/windows/TfrmMain.h"
+#include "kiosk/windows/TfrmSessionInfo.h"
+#include "kiosk/windows/TfrmTerminate.h"
 #include "payment/MoneyJournal.h"
 #include "platform/SystemIdentity.h"
 
@@ -55,9 +59,21 @@ int main(int argc, char **argv)
         if (shortened && reconnectMs > 0)
             module.RemoteClient.setReconnectInterval(reconnectMs);
         module.Loaded();
+        TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
+        TfrmSessionInfo sessionInfo(module, texts);
+        TfrmCreditWarning creditWarning(module, texts);
+        TfrmTerminate terminate(module, texts);
         TfrmDialogs dialogs(texts);
         TfrmCodeReceipt receipt(module.LocalConfig, texts);
+        bar.setMenuWindow(TfrmMain::MenuItem::SessionInfo, &sessionInfo);
+        module.SessionInfoArrived = [&sessionInfo](const TSessionInfoRec &info) { sessionInfo.SessionInfo(info); };
+        module.TransListArrived = [&sessionInfo](const TSaleList &sales) { sessionInfo.TransList(sales); };
+        module.ShowTerminate = [&terminate] {
+            terminate.show();
+            terminate.raise();
+            terminate.activateWindow();
+        };
 
         module.ShowDialog = [&dialogs](const QString &text, DialogKind kind, DialogButtons buttons) {
             return dialogs.ShowDialog(text, kind, buttons);
@@ -71,7 +87,7 @@ int main(int argc, char **argv)
             SetShuttingDown(true);
             QApplication::quit();
         };
-        // Still to come: the session bar and session windows, the locks and the program watchdog.
+        // Still to come: the customer dialogs, the locks and the program watchdog.
 
         // For tests, the demo and technicians: where each named control is on the screen.
         std::unique_ptr<GeometryDump> geometry;

@@ -127,3 +127,12 @@ TEST(TextScrambler, KnownAnswerAndRoundTrip)
         EXPECT_EQ(scrambleText(scrambled, seed, ScrambleDirection::Decode), all);
     }
 }
+
+TEST(Md5, ThePasswordCheckTrimsBothSidesAndComparesExactly)
+{
+    const QString digest = md5Hex(QStringLiteral("geheim"));
+    EXPECT_TRUE(passwordMatchesDigest(QStringLiteral("  geheim "), QStringLiteral(" ") + digest + QStringLiteral("\t")));
+    EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("Geheim"), digest));
+    EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("geheim"), digest.toUpper()));
+    EXPECT_FALSE(passwordMatchesDigest(QString(), QString())); // no digest stored: nothing opens it
+}
