@@ -6,9 +6,11 @@
 #include "kiosk/KioskLog.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
+#include "kiosk/SessionEndWatch.h"
 #include "kiosk/TdmModule.h"
 #include "kiosk/receipt/TfrmCodeReceipt.h"
 #include "kiosk/windows/GeometryDump.h"
+#include "kiosk/windows/KioskWindowStack.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "kiosk/windows/TfrmCreditWarning.h"
 #include "kiosk/windows/TfrmLog.h"
@@ -17,8 +19,10 @@
 #include "kiosk/windows/TfrmTerminate.h"
 #include "payment/MoneyJournal.h"
 #include "platform/SystemIdentity.h"
+#include "platform/WindowStacking.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
@@ -88,6 +92,33 @@ int main(int argc, char **argv)
             QApplication::quit();
         };
         // Still to come: the customer dialogs, the locks and the program watchdog.
+
+        // The kiosk's windows above every foreign window, in their layers.
+        std::unique_ptr<platform::WindowStacking> stackingBackend;
+        const QString platformName = QGuiApplication::platformName();
+        if (platformName == u"xcb" || platformName == u"windows") {
+            std::string error;
+            stackingBackend = platform::openWindowStacking(qEnvironmentVariable("DISPLAY").toStdString(), error);
+            if (!stackingBackend)
+                qCWarning(lcKiosk).noquote() << "the kiosk's windows cannot be kept on top:" << QString::fromStdString(error);
+        }
+        KioskWindowStack stack(std::move(stackingBackend));
+        stack.add(&logon, KioskWindowStack::LogonScreen);
+        stack.add(&bar, KioskWindowStack::SessionBar);
+        stack.add(&sessionInfo, KioskWindowStack::SessionWindows);
+        stack.add(&creditWarning, KioskWindowStack::SessionWindows);
+        stack.add(&dialogs, KioskWindowStack::Dialogs);
+        stack.add(&terminate, KioskWindowStack::Dialogs);
+
+        // The session ending under the kiosk: the bar's reaction (bus 1), then a clean end, so the
+        // journal and the links close as at any other end. Windows asks first and is let through.
+        const auto endWithSession = [] {
+            BroadcastBusMessage(bus::ShutdownNow);
+            QCoreApplication::quit();
+        };
+        SessionEndWatch sessionEnd(endWithSession);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                         [](QSessionManager &) { BroadcastBusMessage(bus::ShutdownNow); });
 
         // For tests, the demo and technicians: where each named control is on the screen.
         std::unique_ptr<GeometryDump> geometry;

@@ -12,7 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
-#include <QThread>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -51,12 +51,14 @@ public:
     }
 
     // A profile that lets the terminal run, for the server simulator to hand out; its path.
-    QString writeProfile() const
+    // `body` adds elements after <Active>.
+    QString writeProfile(const QByteArray &body = {}) const
     {
         const QString path = QDir(m_runtimeDir).filePath(QStringLiteral("profile.xml"));
         QFile profile(path);
         if (profile.open(QIODevice::WriteOnly))
-            profile.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><Active>True</Active></MervaneConfiguration>");
+            profile.write("<MervaneConfiguration xmlns=\"urn:quaylo:terminal-profile\"><Active>True</Active>" + body
+                          + "</MervaneConfiguration>");
         return path;
     }
 
@@ -101,9 +103,33 @@ public:
                         return QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
                 }
             }
-            QThread::msleep(20);
+            QTest::qWait(20); // the test's own processes (their pipes) go on meanwhile
         } while (!deadline.hasExpired());
         return std::nullopt;
+    }
+    // Whether the geometry file lists the control now.
+    bool shows(const QString &name) const
+    {
+        QFile file(geometryFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.split(' ').value(1) == name.toUtf8())
+                return true;
+        }
+        return false;
+    }
+    // The root's children as xwininfo lists them, top first: their names.
+    QStringList stackingOrder() const
+    {
+        QStringList names;
+        for (const QString &line : run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}).split(u'\n')) {
+            const qsizetype open = line.indexOf(u'"');
+            const qsizetype close = line.indexOf(u'"', open + 1);
+            if (line.trimmed().startsWith(u"0x") && open > 0 && close > open)
+                names.append(line.mid(open + 1, close - open - 1));
+        }
+        return names;
     }
     QPoint centreOf(const QString &name) const { return control(name).value_or(QRect(-1, -1, 0, 0)).center(); }
     QPoint createButton() const { return centreOf(QStringLiteral("btnCreateNewCode")); }

@@ -6,6 +6,7 @@
 #include "core/TextScrambler.h"
 #include "core/Windows1252.h"
 #include "kiosk/TdmModule.h"
+#include "kiosk/windows/KioskWindowStack.h"
 #include "kiosk/windows/TfrmCreditWarning.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "kiosk/windows/TfrmMain.h"
@@ -377,4 +378,50 @@ TEST_F(SessionWindowsTest, TheTerminateDialogActsOnlyAfterThePassword)
     dialog.AutoCloseTimer().setInterval(20);
     dialog.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000)); // nobody acted
+}
+
+namespace {
+
+// Records what the stack hands the backend.
+class RecordingStacking : public platform::WindowStacking
+{
+public:
+    explicit RecordingStacking(std::vector<std::vector<std::uintptr_t>> &stacks) : m_stacks(stacks) {}
+    void setStack(const std::vector<std::uintptr_t> &windows) override { m_stacks.push_back(windows); }
+    int eventDescriptor() const override { return -1; }
+    int processEvents() override { return 0; }
+
+private:
+    std::vector<std::vector<std::uintptr_t>> &m_stacks;
+};
+
+} // namespace
+
+TEST(KioskWindowStack, HandsTheShownWindowsOnLayerByLayer)
+{
+    std::vector<std::vector<std::uintptr_t>> stacks;
+    KioskWindowStack stack(std::make_unique<RecordingStacking>(stacks));
+    QWidget logon, bar, status, box;
+    // Added out of their order: the layers decide.
+    stack.add(&box, KioskWindowStack::Dialogs);
+    stack.add(&status, KioskWindowStack::SessionWindows);
+    stack.add(&bar, KioskWindowStack::SessionBar);
+    stack.add(&logon, KioskWindowStack::LogonScreen);
+    const auto id = [](QWidget &w) { return static_cast<std::uintptr_t>(w.winId()); };
+
+    logon.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stacks.empty() && stacks.back().size() == 1; }, 2000));
+    EXPECT_EQ(stacks.back(), std::vector<std::uintptr_t>{id(logon)});
+
+    // One pass of shows and hides is handed over once.
+    const std::size_t before = stacks.size();
+    logon.hide();
+    bar.show();
+    box.show();
+    status.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stacks.size() > before; }, 2000));
+    QTest::qWait(20);
+    EXPECT_EQ(stacks.size(), before + 1);
+    EXPECT_EQ(stacks.back(), (std::vector<std::uintptr_t>{id(bar), id(status), id(box)}));
+    EXPECT_EQ(stack.shown(), (std::vector<QWidget *>{&bar, &status, &box}));
 }
