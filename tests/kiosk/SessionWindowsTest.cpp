@@ -1,6 +1,7 @@
 // The session bar and the session windows, offscreen, against a fake server.
 
 #include "core/CurrencyFormat.h"
+#include "core/DateTime.h"
 #include "core/Md5.h"
 #include "core/SystemActions.h"
 #include "core/TextScrambler.h"
@@ -273,6 +274,7 @@ TEST_F(SessionWindowsTest, TheStatusWindowNamesTheSessionAndDescribesTheSales)
     };
     TSessionInfoRec info;
     info.AccountName = QStringLiteral("anna");
+    info.StartTime = datetime::fromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(14, 5)));
     info.Duration = 3723 / 86400.0;
     info.RestTime = 60 / 86400.0;
     info.StartCredit = Currency::fromRaw(50000);
@@ -315,6 +317,8 @@ TEST_F(SessionWindowsTest, TheStatusWindowNamesTheSessionAndDescribesTheSales)
     for (const WareCase &c : wares) {
         TSaleRec sale;
         sale.WareName = QStringLiteral("Cola");
+        sale.ReceiptDate = datetime::fromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(14, 20)));
+        sale.PayType = c.type == wtCredit ? ptCredit : c.type == wtCode ? ptCode : ptCash;
         sale.WareType = c.type;
         sale.Quantity = 3;
         sale.Amount = Currency::fromRaw(15000);
