@@ -250,11 +250,12 @@ std::unique_ptr<KeyboardHook> openKeyboardHook(const std::string &display, std::
         return nullptr;
     }
     int opcode = 0, event = 0, xiError = 0;
-    int xiMajor = 2, xiMinor = 0;
+    // 2.1 or later: only then do raw events keep coming while another client grabs the keyboard.
+    int xiMajor = 2, xiMinor = 2;
     if (!XQueryExtension(connection, "XInputExtension", &opcode, &event, &xiError)
-        || XIQueryVersion(connection, &xiMajor, &xiMinor) != Success) {
+        || XIQueryVersion(connection, &xiMajor, &xiMinor) != Success || (xiMajor == 2 && xiMinor < 1)) {
         XCloseDisplay(connection);
-        error = "the X server has no XInput 2";
+        error = "the X server has no XInput 2.1";
         return nullptr;
     }
     return std::make_unique<X11KeyboardHook>(connection, opcode, xkbEvent);
