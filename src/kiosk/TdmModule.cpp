@@ -51,6 +51,7 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     // monitor, the program watchdog and the Windows policies.
 
     CoinMachine.setRemoteClient(&RemoteClient);
+    WinLock.setRemoteClient(&RemoteClient);
     ServiceLink.setRemoteClient(&RemoteClient);
     ServiceLink.setLocalConfig(&LocalConfig);
 
@@ -90,6 +91,7 @@ void TdmModule::Loaded()
     Component::Loaded();
     LocalConfig.Loaded();
     RemoteClient.Loaded();
+    WinLock.Loaded();
     CoinAcceptor.Loaded();
     BillAcceptor.Loaded();
     DataModuleCreate();
@@ -201,6 +203,20 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
     case bus::QuitProgram:
         platform::showTaskbar(true); // the desktop is the staff's again
         raiseEvent(Quit);
+        break;
+    case bus::LogonScreenShown:
+        m_logonScreenShown = true;
+        WinLock.LockAll();
+        break;
+    case bus::LogonScreenHidden:
+        m_logonScreenShown = false;
+        WinLock.ApplyProfile();
+        break;
+    case bus::ProfileApplied:
+        // A profile that arrives while the logon screen is shown must not open the keys the
+        // screen keeps locked; it takes effect when the screen goes.
+        if (m_logonScreenShown)
+            WinLock.LockAll();
         break;
     case bus::SessionEnded:
     case bus::ScreenSaverStarted:

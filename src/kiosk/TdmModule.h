@@ -5,6 +5,7 @@
 #include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
+#include "lockdown/TvnWinLock.h"
 #include "payment/TCCTalkAcceptor.h"
 #include "payment/TCoinMachine.h"
 #include "profile/TMervaneDocument.h"
@@ -38,6 +39,9 @@ public:
     LocalServiceLink ServiceLink;
     QTimer Timer;      // shows a staff message, outside the network event
     QTimer TimerError; // shows a server error, likewise
+    // Before the module's own bus listener: on bus 9 the lock takes the profile's keys first, and
+    // the module then restores the full lock while the logon screen is shown.
+    TvnWinLock WinLock;
     TvnMessageMonitor MessageMonitor;
     MakerWebCalls WebCalls;
     TCCTalkAcceptor CoinAcceptor;
@@ -88,6 +92,7 @@ private:
     QString m_pendingMessage;
     QString m_pendingError;
     int m_creditedCanal = 0; // the channel of the coin or note being credited
+    bool m_logonScreenShown = false;
 };
 
 } // namespace quaylo

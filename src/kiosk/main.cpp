@@ -18,6 +18,8 @@
 #include "kiosk/windows/TfrmSessionInfo.h"
 #include "kiosk/windows/TfrmTerminate.h"
 #include "payment/MoneyJournal.h"
+#include "lockdown/TvnApplicationEvents.h"
+#include "platform/KeyboardHook.h"
 #include "platform/SystemIdentity.h"
 #include "platform/WindowStacking.h"
 
@@ -53,6 +55,20 @@ int main(int argc, char **argv)
 
     QString failure;
     try {
+        // The process's keyboard hook and key stream, before any window.
+        const QString platformName = QGuiApplication::platformName();
+        const bool nativeDesktop = platformName == u"xcb" || platformName == u"windows";
+        const std::string displayName = qEnvironmentVariable("DISPLAY").toStdString();
+        std::unique_ptr<platform::KeyboardHook> keyboardHook;
+        if (nativeDesktop) {
+            std::string error;
+            keyboardHook = platform::openKeyboardHook(displayName, error);
+            if (!keyboardHook)
+                qCWarning(lcKiosk).noquote() << "no keyboard hook, no key is blocked:" << QString::fromStdString(error);
+        }
+        TvnApplicationEvents applicationEvents(std::move(keyboardHook));
+        applicationEvents.Loaded();
+
         LanguageTexts &texts = languageTexts();
         TdmModule module(nullptr, nullptr, &texts);
         // Money is taken only with a journal that keeps it through a crash; without one the start fails.
@@ -95,10 +111,9 @@ int main(int argc, char **argv)
 
         // The kiosk's windows above every foreign window, in their layers.
         std::unique_ptr<platform::WindowStacking> stackingBackend;
-        const QString platformName = QGuiApplication::platformName();
-        if (platformName == u"xcb" || platformName == u"windows") {
+        if (nativeDesktop) {
             std::string error;
-            stackingBackend = platform::openWindowStacking(qEnvironmentVariable("DISPLAY").toStdString(), error);
+            stackingBackend = platform::openWindowStacking(displayName, error);
             if (!stackingBackend)
                 qCWarning(lcKiosk).noquote() << "the kiosk's windows cannot be kept on top:" << QString::fromStdString(error);
         }

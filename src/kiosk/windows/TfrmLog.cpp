@@ -68,8 +68,16 @@ TfrmLog::TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent)
 
     m_screenSaver.setIdleTime(kScreenSaverIdleMs);
     m_screenSaver.setInterval(kScreenSaverStepMs);
-    // Every key press and click anywhere on the screen counts as activity.
+    // Every key of the display and every click on the kiosk's windows counts as activity. The keys
+    // come from the process's keyboard hook, which hears them whichever program has the focus;
+    // without one, from the kiosk's own windows.
     QApplication::instance()->installEventFilter(this);
+    if (TvnApplicationEvents *events = TvnApplicationEvents::instance(); events && events->hook()) {
+        m_keys = events->addKeyListener([this](const platform::KeyEvent &) {
+            if (isVisible())
+                m_screenSaver.Reset();
+        });
+    }
 
     m_createTimer.setInterval(kCreateButtonPauseMs);
     connect(&m_createTimer, &QTimer::timeout, this, [this] { refreshPanel(); });
@@ -292,6 +300,9 @@ bool TfrmLog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (!m_keys && isVisible())
+            m_screenSaver.Reset();
+        break;
     case QEvent::MouseButtonPress:
         if (isVisible())
             m_screenSaver.Reset();

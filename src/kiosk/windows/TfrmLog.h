@@ -3,6 +3,7 @@
 #include "core/MessageBus.h"
 #include "kiosk/LogonRules.h"
 #include "kiosk/controls/TvnBgButton.h"
+#include "lockdown/TvnApplicationEvents.h"
 #include "lockdown/TvnScreenSaver.h"
 
 #include <QTimer>
@@ -66,6 +67,7 @@ private:
     TvnScreenSaver m_screenSaver;
     TvnMessageMonitor m_bus;
     std::vector<TvnBgButton *> m_flagButtons;
+    std::unique_ptr<TvnApplicationEvents::ListenerHandle> m_keys; // the display's keys, when hooked
     bool m_mediumBlocked = false;
     QColor m_flagColour = Qt::white;
 };

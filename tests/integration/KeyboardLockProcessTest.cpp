@@ -1,0 +1,82 @@
+// The kiosk under the test run's X server holds the system key combinations while its logon
+// screen is shown, and lets them go when it ends: another client's grab of each fails meanwhile.
+
+#include "JsonLineProcess.h"
+#include "KioskDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <initializer_list>
+
+namespace {
+
+bool g_refused = false;
+
+int noteRefusal(Display *, XErrorEvent *error)
+{
+    g_refused |= error->error_code == BadAccess;
+    return 0;
+}
+
+// Whether this client may grab the key with exactly these modifiers (BadAccess: someone holds it).
+bool grabbable(Display *display, KeySym keysym, unsigned modifiers)
+{
+    g_refused = false;
+    const auto previous = XSetErrorHandler(noteRefusal);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XGrabKey(display, code, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
+    XSync(display, False);
+    XUngrabKey(display, code, modifiers, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !g_refused;
+}
+
+} // namespace
+
+TEST(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKioskEnds)
+{
+    QTemporaryDir dir;
+    KioskDesktop desktop{dir.path()};
+    if (!desktop.available())
+        GTEST_SKIP() << "no X server (scripts/test starts one)";
+    desktop.settings()->setPaymentDevice(0);
+    QProcess kiosk;
+    kiosk.setProcessEnvironment(desktop.environment);
+    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+    ASSERT_TRUE(kiosk.waitForStarted(5000));
+    ASSERT_TRUE(desktop.waitForLogonScreen());
+    Display *display = XOpenDisplay(desktop.display.toLatin1().constData());
+    ASSERT_NE(display, nullptr);
+
+    const struct
+    {
+        const char *what;
+        KeySym key;
+        unsigned modifiers;
+    } chords[] = {
+        {"Alt+Tab", XK_Tab, Mod1Mask},
+        {"Alt+F4", XK_F4, Mod1Mask},
+        {"Ctrl+Esc", XK_Escape, ControlMask},
+        {"Ctrl+Shift+Esc", XK_Escape, ControlMask | ShiftMask},
+        {"Super", XK_Super_L, 0},
+        {"Ctrl+Alt+Delete", XK_Delete, ControlMask | Mod1Mask},
+        {"Alt+Tab with CapsLock", XK_Tab, Mod1Mask | LockMask},
+    };
+    // The logon screen locks everything once it is shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grabbable(display, XK_Tab, Mod1Mask); }, 10000));
+    for (const auto &chord : chords)
+        EXPECT_FALSE(grabbable(display, chord.key, chord.modifiers)) << chord.what << " is not held";
+    EXPECT_TRUE(grabbable(display, XK_Tab, 0)); // Tab alone is the customer's
+
+    kiosk.terminate();
+    ASSERT_TRUE(kiosk.waitForFinished(10000));
+    for (const auto &chord : chords)
+        EXPECT_TRUE(grabbable(display, chord.key, chord.modifiers)) << chord.what << " is still held";
+    XCloseDisplay(display);
+}
