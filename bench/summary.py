@@ -62,6 +62,12 @@ for name, b in benchmarks("coin_latency").items():
                f"over the interval (goal <= {b['goal_over_poll_ms']:.0f})",
                b["worst_over_poll_ms"] <= b["goal_over_poll_ms"])
 
+keyboard = benchmarks("keyboard_hook")
+hook, call = keyboard.get("BM_KeyEvent_DecisionAndDispatch"), keyboard.get("BM_KeyEvent_PlainCall")
+if hook and call:
+    print(f"       keyboard hook: {hook['real_time']:.1f} ns a key event (decision and dispatch to two listeners), "
+          f"a plain call {call['real_time']:.1f} ns")
+
 idle_path = results / "kiosk_idle.json"
 if idle_path.exists():
     idle = json.loads(idle_path.read_text())
