@@ -1,5 +1,6 @@
 #include "core/CurrencyFormat.h"
 #include "core/Md5.h"
+#include "core/WildcardMatch.h"
 #include "core/RecordIO.h"
 #include "core/TextScrambler.h"
 #include "core/Windows1252.h"
@@ -135,4 +136,38 @@ TEST(Md5, ThePasswordCheckTrimsBothSidesAndComparesExactly)
     EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("Geheim"), digest));
     EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("geheim"), digest.toUpper()));
     EXPECT_FALSE(passwordMatchesDigest(QString(), QString())); // no digest stored: nothing opens it
+}
+
+TEST(WildcardMatch, TheWindowRulesPatterns)
+{
+    struct Case
+    {
+        const char *pattern;
+        const char *value;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"TASKMGR.EXE", "taskmgr.exe", true},
+        {"TASKMGR.EXE", "xtaskmgr.exe", false},
+        {"taskmgr.exe", "taskmgrXexe", false}, // the dot stands for itself
+        {"*", "anything at all", true},
+        {"*", "", true},
+        {"", "", true},
+        {"", "x", false},
+        {"  ", "   ", true}, // both trimmed
+        {" notepad.exe ", "NOTEPAD.EXE", true},
+        {"*Editor*", "Unbenannt - Editor", true},
+        {"*Editor", "Editor - Unbenannt", false},
+        {"AB", "ABAB", true}, // every occurrence taken out: nothing left
+        {"AB", "ABA", false},
+        {"a+b", "A+B", true},
+        {"(x)[y]{z}|?^$\\", "(X)[Y]{Z}|?^$\\", true},
+        {"(x)", "x", false},
+        {"f*.exe", "firefox-esr.exe", true},
+        {"f*.exe", "firefox-esr", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value)), c.matches)
+            << '"' << c.pattern << "\" against \"" << c.value << '"';
+    }
 }
