@@ -1,0 +1,359 @@
+// The window manager against a fake desktop: the rule walk, the session and media branches, the
+// end of programs that do not close.
+
+#include "lockdown/ProcessEnder.h"
+#include "lockdown/TvnWindowSecurity.h"
+#include "lockdown/WindowRules.h"
+#include "platform/MemoryRegistry.h"
+#include "profile/TMervaneDocument.h"
+#include "protocol/TRemoteClient.h"
+#include "settings/TvnLocalConfig.h"
+
+#include "protocol/FakeServer.h"
+
+#include "support/BusRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <map>
+
+using namespace quaylo;
+
+namespace {
+
+struct FakeProgram
+{
+    bool obeysClose = true; // ends when one of its windows is asked to close
+    bool running = true;
+    bool openable = true;
+};
+
+// A desktop of windows and programs that the test arranges; records what was asked of it.
+class FakeDesktop : public platform::WindowSystem
+{
+public:
+    std::vector<platform::WindowInfo> topLevelWindows() override
+    {
+        std::vector<platform::WindowInfo> open;
+        for (const auto &window : windows) {
+            if (programs[window.pid].running)
+                open.push_back(window);
+        }
+        return open;
+    }
+    bool closeWindow(std::uintptr_t window) override
+    {
+        closed.push_back(window);
+        for (const auto &w : windows) {
+            if (w.handle == window && programs[w.pid].obeysClose)
+                programs[w.pid].running = false;
+        }
+        return true;
+    }
+    bool postCommand(std::uintptr_t window, int id) override
+    {
+        commands.emplace_back(window, id);
+        return true;
+    }
+    std::unique_ptr<platform::ProcessHandle> openProcess(std::uint32_t pid) override;
+    std::uint32_t currentProcessId() override { return 1; }
+
+    std::uintptr_t add(std::uint32_t pid, const char *exe, const char *caption, const char *className = "Window",
+                       std::vector<platform::WindowInfo> children = {})
+    {
+        platform::WindowInfo window;
+        window.handle = ++m_next;
+        window.pid = pid;
+        window.executable = exe;
+        window.caption = caption;
+        window.className = className;
+        window.visible = true;
+        window.children = std::move(children);
+        windows.push_back(window);
+        programs.try_emplace(pid);
+        return window.handle;
+    }
+
+    std::vector<platform::WindowInfo> windows;
+    std::map<std::uint32_t, FakeProgram> programs;
+    std::vector<std::uintptr_t> closed;
+    std::vector<std::pair<std::uintptr_t, int>> commands;
+    std::vector<std::uint32_t> terminated;
+
+private:
+    std::uintptr_t m_next = 100;
+};
+
+class FakeProcess : public platform::ProcessHandle
+{
+public:
+    FakeProcess(FakeDesktop &desktop, std::uint32_t pid) : m_desktop(desktop), m_pid(pid) {}
+    bool ended() override { return !m_desktop.programs[m_pid].running; }
+    bool terminate() override
+    {
+        m_desktop.programs[m_pid].running = false;
+        m_desktop.terminated.push_back(m_pid);
+        return true;
+    }
+
+private:
+    FakeDesktop &m_desktop;
+    std::uint32_t m_pid;
+};
+
+std::unique_ptr<platform::ProcessHandle> FakeDesktop::openProcess(std::uint32_t pid)
+{
+    if (!programs[pid].openable)
+        return nullptr;
+    return std::make_unique<FakeProcess>(*this, pid);
+}
+
+platform::WindowInfo child(const char *caption, const char *className)
+{
+    platform::WindowInfo window;
+    window.caption = caption;
+    window.className = className;
+    window.visible = true;
+    return window;
+}
+
+TWindowSecurityItem rule(const char *exe, TWindoShowingAction action, const char *caption = "*")
+{
+    TWindowSecurityItem item;
+    item.RegExprFileName = QLatin1String(exe);
+    item.RegExprCaption = QLatin1String(caption);
+    item.RegExprClassName = QStringLiteral("*");
+    item.ShowingAction = action;
+    return item;
+}
+
+TvnWindowItem item(const platform::WindowInfo &window)
+{
+    return TvnWindowItem::from(window);
+}
+
+} // namespace
+
+TEST(WindowRules, MatchingAndClosingDecisions)
+{
+    FakeDesktop desktop;
+    desktop.add(5, "C:\\Windows\\notepad.exe", "Unbenannt - Editor", "Notepad",
+                {child("&OK", "Button"), child("Abbrechen", "Button")});
+    const TvnWindowItem notepad = item(desktop.windows[0]);
+
+    TWindowSecurityItem r = rule("NOTEPAD.EXE", waClose);
+    EXPECT_TRUE(Matches(r, notepad));
+    r.ChildItems.Items = {{0, QStringLiteral("&OK"), QStringLiteral("Button")}, {0, QStringLiteral("Weiter"), QStringLiteral("Button")}};
+    r.ChildItems.IdentType = wciAll;
+    EXPECT_FALSE(Matches(r, notepad)); // "Weiter" is missing
+    r.ChildItems.IdentType = wciOne;
+    EXPECT_TRUE(Matches(r, notepad));
+    r.ShowingAction = waCloseOnBackground;
+    r.ChildItems.IdentType = wciAll;
+    EXPECT_TRUE(Matches(r, notepad)); // closing in the background needs no child windows
+    EXPECT_FALSE(Matches(rule("calc.exe", waClose), notepad));
+    TvnWindowItem bare = notepad;
+    bare.ChildWindows.clear();
+    TWindowSecurityItem needsChild = rule("*", waClose);
+    needsChild.ChildItems.Items = {{0, QStringLiteral("*"), QStringLiteral("*")}};
+    EXPECT_FALSE(Matches(needsChild, bare)); // no child windows: no child item holds
+
+    struct Case
+    {
+        TWindoShowingAction action;
+        bool closeOnScreensaver, secure, saverRunning, mustClose;
+    };
+    const Case cases[] = {
+        {waClose, false, false, false, true},      {waCloseOnBackground, false, false, false, true},
+        {waClose, false, true, false, false},      {waAllow, false, false, true, false},
+        {waAllow, true, false, false, false},      {waAllow, true, false, true, true},
+    };
+    for (const Case &c : cases) {
+        TWindowSecurityItem x = rule("*", c.action);
+        x.CloseOnScreensaver = c.closeOnScreensaver;
+        x.SecureShowing = c.secure;
+        EXPECT_EQ(MustClose(x, notepad, c.saverRunning), c.mustClose) << int(c.action) << c.closeOnScreensaver << c.secure;
+    }
+}
+
+namespace {
+
+class WindowManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config.setFindServer(false);
+        config.setServer(QStringLiteral("127.0.0.1"));
+        config.setServerPort(server.port());
+        client.setLocalConfig(&config);
+        client.setMervaneDocument(&document);
+        client.setReconnectInterval(60000);
+        client.Loaded();
+        client.setActive(true);
+        client.CheckConnection();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.connection != nullptr && client.Online(); }, 5000));
+        security.setRemoteClient(&client);
+        security.Ender().CheckTimer().setInterval(5);
+    }
+
+    void startSession(TSessionType kind)
+    {
+        server.send(cmdLog, QByteArray(1, static_cast<char>(kind)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.SessionType() == kind; }, 5000));
+    }
+
+    void rules(std::vector<TWindowSecurityItem> items, bool allowDefault)
+    {
+        security.Items.Enabled = true;
+        security.Items.AllowDefault = allowDefault;
+        security.Items.Items = std::move(items);
+    }
+
+    // One tick of the tracker.
+    void tick() { security.Windows().Update(); }
+    bool running(std::uint32_t pid) { return desktop.programs[pid].running; }
+
+    FakeServer server;
+    TvnLocalConfig config{nullptr, std::make_shared<platform::MemoryRegistry>()};
+    TMervaneDocument document;
+    TRemoteClient client;
+    FakeDesktop desktop;
+    TvnWindowSecurity security{desktop};
+};
+
+} // namespace
+
+TEST_F(WindowManagerTest, BeforeTheFirstSessionEveryForeignProgramButTheProtectedOnesEnds)
+{
+    desktop.add(5, "C:\\Windows\\notepad.exe", "Editor");
+    desktop.add(6, "C:\\Programme\\Quaylo\\Quaylo.exe", "Quaylo");
+    desktop.add(7, "/usr/bin/quaylo-config", "Einstellungen");
+    const auto explorer = desktop.add(8, "C:\\Windows\\Explorer.EXE", "Dokumente");
+    desktop.programs[8].obeysClose = false;
+    desktop.add(1, "/usr/bin/quaylo", "the kiosk itself");
+    desktop.add(9, "C:\\Windows\\PDFCreator.exe", "");  // no caption: not a window the tracker takes
+    rules({rule("*", waAllow)}, true);                    // the rules do not matter yet
+    tick();
+    EXPECT_FALSE(running(5));
+    EXPECT_TRUE(running(6));
+    EXPECT_TRUE(running(7));
+    EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), explorer), 1); // Explorer only asked
+    EXPECT_TRUE(desktop.terminated.empty());
+    tick(); // the ended program's window is gone from the list; not its own window, not the nameless one
+    EXPECT_EQ(security.Windows().Items().size(), 3U);
+}
+
+TEST_F(WindowManagerTest, DuringASessionTheRulesDecide)
+{
+    startSession(stPrepaid);
+    rules({rule("taskmgr.exe", waClose), rule("Explorer.exe", waAllow)}, false);
+    desktop.add(5, "C:\\Windows\\taskmgr.exe", "Task-Manager");
+    const auto explorer = desktop.add(6, "C:\\Windows\\Explorer.EXE", "Dokumente");
+    const auto other = desktop.add(7, "C:\\Spiele\\game.exe", "Spiel");
+    desktop.programs[7].obeysClose = false;
+    BusRecorder bus;
+    std::vector<QString> blocked;
+    security.OnBlock = [&](TvnWindows &, const TvnWindowItem &window) { blocked.push_back(window.ExeName()); };
+    tick();
+    EXPECT_FALSE(running(5));
+    EXPECT_TRUE(running(6));
+    EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), explorer), 0);
+    EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), other), 1); // no rule, no default: asked to close
+    EXPECT_EQ(blocked, (std::vector<QString>{QStringLiteral("taskmgr.exe"), QStringLiteral("game.exe")}));
+
+    // A later allowing rule wins over an earlier closing one; of closing rules the last is used.
+    TWindowSecurityItem command = rule("*", waClose);
+    command.CloseType = wctWmCommand;
+    command.WmCommandCloseId = 2;
+    TWindowSecurityItem plain = rule("*", waClose);
+    rules({plain, command, rule("calc.exe", waAllow)}, false);
+    const auto calc = desktop.add(8, "C:\\Windows\\calc.exe", "Rechner");
+    const auto paint = desktop.add(9, "C:\\Windows\\mspaint.exe", "Paint");
+    tick();
+    EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), calc), 0);
+    EXPECT_EQ(desktop.commands, (std::vector<std::pair<std::uintptr_t, int>>{{paint, 2}}));
+
+    // An empty rule list: AllowDefault decides.
+    rules({}, true);
+    desktop.add(10, "C:\\a.exe", "A");
+    tick();
+    EXPECT_TRUE(running(10));
+    rules({}, false);
+    desktop.add(11, "C:\\b.exe", "B");
+    tick();
+    EXPECT_FALSE(running(11));
+    // Rules switched off: everything stays.
+    security.Items.Enabled = false;
+    desktop.add(12, "C:\\Windows\\taskmgr.exe", "Task-Manager");
+    tick();
+    EXPECT_TRUE(running(12));
+}
+
+TEST_F(WindowManagerTest, TheScreenSaverClosesWhatMayOnlyLiveWithoutItAndSaysNothing)
+{
+    startSession(stUser);
+    TWindowSecurityItem browser = rule("firefox*", waAllow);
+    browser.CloseOnScreensaver = true;
+    rules({browser}, true);
+    desktop.add(5, "/usr/lib/firefox-esr/firefox-esr", "Startseite");
+    tick();
+    EXPECT_TRUE(running(5));
+    int blocks = 0;
+    security.OnBlock = [&](TvnWindows &, const TvnWindowItem &) { ++blocks; };
+    BroadcastBusMessage(bus::ScreenSaverStarted);
+    EXPECT_FALSE(running(5));
+    EXPECT_EQ(blocks, 0); // the full re-check is quiet
+    BroadcastBusMessage(bus::ScreenSaverStopped);
+    desktop.add(6, "/usr/lib/firefox-esr/firefox-esr", "Startseite");
+    tick();
+    EXPECT_TRUE(running(6));
+}
+
+TEST_F(WindowManagerTest, WhileAMediumIsBlockedEveryNewWindowEndsAlsoInASession)
+{
+    startSession(stPrepaid);
+    rules({rule("*", waAllow)}, true);
+    BroadcastBusMessage(bus::RemovableMediumBlocked);
+    desktop.add(5, "/usr/bin/nautilus", "USB-Stick");
+    tick();
+    EXPECT_FALSE(running(5));
+    BroadcastBusMessage(bus::RemovableMediumReleased);
+    desktop.add(6, "/usr/bin/nautilus", "USB-Stick");
+    tick();
+    EXPECT_TRUE(running(6));
+}
+
+TEST_F(WindowManagerTest, AProgramThatIgnoresTheCloseRequestIsEndedAfterTheWaitWithoutBlocking)
+{
+    desktop.add(5, "/usr/bin/stubborn", "Stur");
+    desktop.programs[5].obeysClose = false;
+    desktop.add(6, "/usr/bin/locked-away", "Fremd");
+    desktop.programs[6].obeysClose = false;
+    desktop.programs[6].openable = false; // another account's program
+    security.Ender().WaitMs = 200;
+    std::vector<int> results;
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &window : desktop.windows)
+        security.Ender().KillProcess(TvnWindowItem::from(window), [&](int result) { results.push_back(result); });
+    EXPECT_LT(clock.elapsed(), 100); // nothing waited
+    EXPECT_EQ(results, std::vector<int>{0}); // the locked-away one: asked to close all the same, result 0
+    EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), desktop.windows[1].handle), 2);
+    EXPECT_TRUE(running(5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 2; }, 5000));
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_EQ(results[1], 2);
+    EXPECT_EQ(desktop.terminated, std::vector<std::uint32_t>{5});
+    EXPECT_FALSE(security.Ender().CheckTimer().isActive()); // no timer once nothing waits
+
+    // A program that obeys ends within the wait: result 1, nothing forced.
+    desktop.add(7, "/usr/bin/polite", "Höflich");
+    security.Ender().KillProcess(TvnWindowItem::from(desktop.windows[2]), [&](int result) { results.push_back(result); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 3; }, 5000));
+    EXPECT_EQ(results[2], 1);
+    EXPECT_EQ(desktop.terminated.size(), 1U);
+}
