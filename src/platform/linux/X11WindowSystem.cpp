@@ -1,0 +1,320 @@
+#include "platform/WindowSystem.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace quaylo::platform {
+
+namespace {
+
+// Through the system calls: this glibc's <sys/pidfd.h> declares them without C linkage.
+int openPidfd(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+int signalPidfd(int fd, int signal)
+{
+    return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0));
+}
+
+// A process by its pidfd: the id cannot be reused under it.
+class PidfdProcess : public ProcessHandle
+{
+public:
+    explicit PidfdProcess(int fd) : m_fd(fd) {}
+    ~PidfdProcess() override { close(m_fd); }
+    bool ended() override
+    {
+        pollfd watch{m_fd, POLLIN, 0};
+        return poll(&watch, 1, 0) > 0;
+    }
+    bool terminate() override { return signalPidfd(m_fd, SIGKILL) == 0 || ended(); }
+
+private:
+    int m_fd;
+};
+
+// Windows of other clients vanish between two requests: their errors are expected.
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+class X11WindowSystem : public WindowSystem
+{
+public:
+    explicit X11WindowSystem(Display *display) : m_display(display)
+    {
+        const auto atom = [&](const char *name) { return XInternAtom(m_display, name, False); };
+        m_clientList = atom("_NET_CLIENT_LIST");
+        m_activeWindow = atom("_NET_ACTIVE_WINDOW");
+        m_wmName = atom("_NET_WM_NAME");
+        m_utf8 = atom("UTF8_STRING");
+        m_wmState = atom("WM_STATE");
+        m_wmProtocols = atom("WM_PROTOCOLS");
+        m_deleteWindow = atom("WM_DELETE_WINDOW");
+        int event = 0, error = 0;
+        m_hasXRes = XResQueryExtension(m_display, &event, &error);
+    }
+    ~X11WindowSystem() override { XCloseDisplay(m_display); }
+
+    std::vector<WindowInfo> topLevelWindows() override
+    {
+        const auto previous = XSetErrorHandler(ignoreErrors);
+        const Window root = DefaultRootWindow(m_display);
+        const Window active = activeWindow();
+        std::vector<WindowInfo> windows;
+        for (const Window window : clientWindows(root)) {
+            WindowInfo info = read(window);
+            info.foreground = window == active;
+            windows.push_back(std::move(info));
+        }
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        return windows;
+    }
+
+    bool closeWindow(std::uintptr_t handle) override
+    {
+        const auto window = static_cast<Window>(handle);
+        const auto previous = XSetErrorHandler(ignoreErrors);
+        if (takesDelete(window)) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = m_wmProtocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(m_deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(m_display, window, False, NoEventMask, &event);
+        } else {
+            XKillClient(m_display, window); // a window that cannot be asked loses its connection
+        }
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        return true;
+    }
+
+    bool postCommand(std::uintptr_t window, int) override
+    {
+        return closeWindow(window); // X has no menu commands a window could be sent
+    }
+
+    std::unique_ptr<ProcessHandle> openProcess(std::uint32_t pid) override
+    {
+        if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX))
+            return nullptr;
+        const int fd = openPidfd(static_cast<pid_t>(pid));
+        return fd < 0 ? nullptr : std::make_unique<PidfdProcess>(fd);
+    }
+
+    std::uint32_t currentProcessId() override { return static_cast<std::uint32_t>(getpid()); }
+
+private:
+    // With a window manager its client list; without one the root's children, each taken down to
+    // the window that carries WM_STATE when a frame holds one.
+    std::vector<Window> clientWindows(Window root)
+    {
+        std::vector<Window> clients = windowList(root, m_clientList);
+        if (!clients.empty())
+            return clients;
+        for (const Window child : children(root))
+            clients.push_back(clientOf(child));
+        return clients;
+    }
+
+    Window clientOf(Window window)
+    {
+        if (hasProperty(window, m_wmState))
+            return window;
+        for (const Window child : children(window)) {
+            if (hasProperty(child, m_wmState))
+                return child;
+        }
+        return window;
+    }
+
+    std::vector<Window> children(Window window)
+    {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, window, &root, &parent, &list, &count))
+            return {};
+        std::vector<Window> result(list, list + count);
+        if (list)
+            XFree(list);
+        return result;
+    }
+
+    std::vector<Window> windowList(Window window, Atom property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::vector<Window> result;
+        if (XGetWindowProperty(m_display, window, property, 0, 65536, False, XA_WINDOW, &type, &format, &count, &after, &data)
+                == Success
+            && data && format == 32) {
+            const auto *items = reinterpret_cast<const unsigned long *>(data);
+            result.assign(items, items + count);
+        }
+        if (data)
+            XFree(data);
+        return result;
+    }
+
+    bool hasProperty(Window window, Atom property)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool found = XGetWindowProperty(m_display, window, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                              &count, &after, &data) == Success
+                           && type != None;
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    Window activeWindow()
+    {
+        const std::vector<Window> active = windowList(DefaultRootWindow(m_display), m_activeWindow);
+        if (!active.empty())
+            return active.front();
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        return focus;
+    }
+
+    std::string caption(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(m_display, window, m_wmName, 0, 1024, False, m_utf8, &type, &format, &count, &after, &data)
+                == Success
+            && data && type == m_utf8 && format == 8)
+            text.assign(reinterpret_cast<const char *>(data), count);
+        if (data)
+            XFree(data);
+        if (!text.empty())
+            return text;
+        char *name = nullptr;
+        if (XFetchName(m_display, window, &name) && name) {
+            text = name; // Latin-1 in principle; kept as the bytes come
+            XFree(name);
+        }
+        return text;
+    }
+
+    std::string className(Window window)
+    {
+        XClassHint hint{};
+        std::string text;
+        if (XGetClassHint(m_display, window, &hint)) {
+            if (hint.res_class)
+                text = hint.res_class;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        return text; // no WM_CLASS: still a window, of class ""
+    }
+
+    // The pid as the server knows the client, never the window's own claim (_NET_WM_PID).
+    std::uint32_t pidOf(Window window)
+    {
+        if (!m_hasXRes)
+            return 0;
+        XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+        long count = 0;
+        XResClientIdValue *values = nullptr;
+        std::uint32_t pid = 0;
+        if (XResQueryClientIds(m_display, 1, &spec, &count, &values) == Success) {
+            for (long i = 0; i < count && pid == 0; ++i) {
+                const pid_t found = XResGetClientPid(&values[i]);
+                if (found > 0)
+                    pid = static_cast<std::uint32_t>(found);
+            }
+            XResClientIdsDestroy(count, values);
+        }
+        return pid;
+    }
+
+    static std::string executableOf(std::uint32_t pid)
+    {
+        if (pid == 0)
+            return "~";
+        char path[4096];
+        const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+        const ssize_t size = readlink(link.c_str(), path, sizeof path - 1);
+        return size > 0 ? std::string(path, static_cast<std::size_t>(size)) : "~";
+    }
+
+    bool takesDelete(Window window)
+    {
+        Atom *protocols = nullptr;
+        int count = 0;
+        bool takes = false;
+        if (XGetWMProtocols(m_display, window, &protocols, &count)) {
+            takes = std::find(protocols, protocols + count, m_deleteWindow) != protocols + count;
+            XFree(protocols);
+        }
+        return takes;
+    }
+
+    WindowInfo read(Window window)
+    {
+        WindowInfo info;
+        info.handle = window;
+        XWindowAttributes attributes{};
+        info.visible = XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+        info.caption = caption(window);
+        info.className = className(window);
+        info.pid = pidOf(window);
+        info.executable = executableOf(info.pid);
+        for (const Window child : children(window)) {
+            WindowInfo named;
+            named.handle = child;
+            XWindowAttributes childAttributes{};
+            named.visible = XGetWindowAttributes(m_display, child, &childAttributes) && childAttributes.map_state == IsViewable;
+            named.caption = caption(child);
+            named.className = className(child);
+            if (named.visible && !named.caption.empty())
+                info.children.push_back(std::move(named));
+        }
+        return info;
+    }
+
+    Display *m_display;
+    Atom m_clientList, m_activeWindow, m_wmName, m_utf8, m_wmState, m_wmProtocols, m_deleteWindow;
+    bool m_hasXRes = false;
+};
+
+} // namespace
+
+std::unique_ptr<WindowSystem> openWindowSystem(const std::string &display, std::string &error)
+{
+    Display *connection = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!connection) {
+        error = "cannot open the X display " + (display.empty() ? std::string("(default)") : display);
+        return nullptr;
+    }
+    return std::make_unique<X11WindowSystem>(connection);
+}
+
+} // namespace quaylo::platform

@@ -1,0 +1,157 @@
+// The X11 window system against a real X server without a window manager (scripts/test starts
+// Xvfb, QUAYLO_TEST_DISPLAY), with real foreign clients.
+
+#include "platform/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using quaylo::platform::WindowInfo;
+
+class X11Windows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *name = std::getenv("QUAYLO_TEST_DISPLAY");
+        if (!name || !*name)
+            GTEST_SKIP() << "no X server (scripts/test starts one)";
+        display = name;
+        std::string error;
+        system = quaylo::platform::openWindowSystem(display, error);
+        ASSERT_TRUE(system) << error;
+    }
+    void TearDown() override
+    {
+        for (const pid_t pid : children) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    pid_t spawnXmessage(const char *text)
+    {
+        setenv("DISPLAY", display.c_str(), 1);
+        const char *argv[] = {"xmessage", text, nullptr};
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawnp(&pid, "xmessage", nullptr, nullptr, const_cast<char **>(argv), environ), 0);
+        children.push_back(pid);
+        return pid;
+    }
+
+    // A client of its own that forges _NET_WM_PID, has no WM_CLASS and does not take WM_DELETE_WINDOW.
+    pid_t spawnForger()
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Display *d = XOpenDisplay(display.c_str());
+            const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 50, 0, 0, 0);
+            XStoreName(d, w, "forged");
+            const long claimed = 1;
+            XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(&claimed), 1);
+            const Window named = XCreateSimpleWindow(d, w, 0, 0, 20, 20, 0, 0, 0);
+            XStoreName(d, named, "OK");
+            XMapWindow(d, named);
+            XMapWindow(d, w);
+            XSync(d, False);
+            for (;;) {
+                XEvent event;
+                XNextEvent(d, &event); // the connection killed: Xlib ends the process
+            }
+        }
+        children.push_back(pid);
+        return pid;
+    }
+
+    std::optional<WindowInfo> waitForWindow(const std::string &caption)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            for (const WindowInfo &window : system->topLevelWindows()) {
+                if (window.caption == caption && window.visible)
+                    return window;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    static bool exits(pid_t pid)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string display;
+    std::unique_ptr<quaylo::platform::WindowSystem> system;
+    std::vector<pid_t> children;
+};
+
+} // namespace
+
+TEST_F(X11Windows, ReadsForeignWindowsAsTheServerKnowsThem)
+{
+    const pid_t xmessage = spawnXmessage("hello");
+    const auto window = waitForWindow("xmessage");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->pid, static_cast<std::uint32_t>(xmessage)); // xmessage sets no _NET_WM_PID
+    EXPECT_EQ(window->className, "Xmessage");
+    EXPECT_EQ(window->executable.substr(window->executable.rfind('/') + 1), "xmessage");
+
+    const pid_t forger = spawnForger();
+    const auto forged = waitForWindow("forged");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->pid, static_cast<std::uint32_t>(forger)); // not the pid it claims
+    EXPECT_EQ(forged->className, "");
+    ASSERT_EQ(forged->children.size(), 1U);
+    EXPECT_EQ(forged->children[0].caption, "OK");
+    EXPECT_EQ(system->currentProcessId(), static_cast<std::uint32_t>(getpid()));
+}
+
+TEST_F(X11Windows, ClosesPolitelyOrCutsTheClientOffAndEndsProcesses)
+{
+    const pid_t polite = spawnXmessage("close me");
+    auto window = waitForWindow("xmessage");
+    ASSERT_TRUE(window);
+    system->closeWindow(window->handle); // WM_DELETE_WINDOW
+    EXPECT_TRUE(exits(polite));
+
+    const pid_t forger = spawnForger();
+    const auto forged = waitForWindow("forged");
+    ASSERT_TRUE(forged);
+    system->closeWindow(forged->handle); // it takes no WM_DELETE_WINDOW: its connection is cut
+    EXPECT_TRUE(exits(forger));
+
+    const pid_t stubborn = spawnXmessage("end me");
+    window = waitForWindow("xmessage");
+    ASSERT_TRUE(window);
+    auto process = system->openProcess(window->pid);
+    ASSERT_TRUE(process);
+    EXPECT_FALSE(process->ended());
+    EXPECT_TRUE(process->terminate());
+    EXPECT_TRUE(exits(stubborn));
+    EXPECT_TRUE(process->ended());
+    EXPECT_FALSE(system->openProcess(0));
+}
