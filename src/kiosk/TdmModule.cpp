@@ -9,6 +9,7 @@ namespace quaylo {
 
 namespace {
 constexpr int kDeferMs = 10; // long enough to leave the network event before a modal box opens
+constexpr int kWindowManagerIntervalMs = 100;
 } // namespace
 
 TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registry, LanguageTexts *texts)
@@ -114,8 +115,22 @@ void TdmModule::DataModuleCreate()
     });
 }
 
+void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
+{
+    m_windowSecurity.reset();
+    m_windowSystem = std::move(system);
+    if (!m_windowSystem)
+        return;
+    m_windowSecurity = std::make_unique<TvnWindowSecurity>(*m_windowSystem);
+    m_windowSecurity->setRemoteClient(&RemoteClient);
+    m_windowSecurity->setInterval(kWindowManagerIntervalMs);
+    m_windowSecurity->Loaded();
+}
+
 void TdmModule::Start()
 {
+    if (m_windowSecurity)
+        m_windowSecurity->setActive(true);
     ServiceLink.Start();
     RemoteClient.setActive(true);
     RemoteClient.CheckConnection(); // the first attempt at once rather than after a reconnect interval

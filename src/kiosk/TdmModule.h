@@ -6,6 +6,8 @@
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
 #include "lockdown/TvnWinLock.h"
+#include "lockdown/TvnWindowSecurity.h"
+#include "platform/WindowSystem.h"
 #include "payment/TCCTalkAcceptor.h"
 #include "payment/TCoinMachine.h"
 #include "profile/TMervaneDocument.h"
@@ -57,7 +59,12 @@ public:
     std::function<void(const TSessionInfoRec &)> SessionInfoArrived; // for the status window
     std::function<void(const TSaleList &)> TransListArrived;         // likewise
 
-    // Starts the links to the service and to the server, each with one attempt at once.
+    // The window manager, for a desktop that has windows to watch (none in tests without one).
+    void setWindowSystem(std::unique_ptr<platform::WindowSystem> system);
+    TvnWindowSecurity *WindowSecurity() const { return m_windowSecurity.get(); }
+
+    // Starts the window manager, and the links to the service and to the server, each with one
+    // attempt at once.
     void Start();
     // The language the customer starts in (the local setting; blank is English).
     void UseDefaultLanguage();
@@ -93,6 +100,8 @@ private:
     QString m_pendingError;
     int m_creditedCanal = 0; // the channel of the coin or note being credited
     bool m_logonScreenShown = false;
+    std::unique_ptr<platform::WindowSystem> m_windowSystem;
+    std::unique_ptr<TvnWindowSecurity> m_windowSecurity;
 };
 
 } // namespace quaylo

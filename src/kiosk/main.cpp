@@ -22,6 +22,7 @@
 #include "platform/KeyboardHook.h"
 #include "platform/SystemIdentity.h"
 #include "platform/WindowStacking.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -79,6 +80,13 @@ int main(int argc, char **argv)
         if (shortened && reconnectMs > 0)
             module.RemoteClient.setReconnectInterval(reconnectMs);
         module.Loaded();
+        if (nativeDesktop) {
+            std::string error;
+            auto windowSystem = platform::openWindowSystem(displayName, error);
+            if (!windowSystem)
+                qCWarning(lcKiosk).noquote() << "no window manager, foreign windows stay:" << QString::fromStdString(error);
+            module.setWindowSystem(std::move(windowSystem));
+        }
         TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
         TfrmSessionInfo sessionInfo(module, texts);

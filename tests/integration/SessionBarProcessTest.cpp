@@ -92,14 +92,16 @@ TEST_F(SessionBarProcess, TheBarComesWithASessionStaysOnTopLogsOutAndGoes)
     ASSERT_TRUE(logout);
     EXPECT_EQ(logout->value(QStringLiteral("sessionType")).toString(), QStringLiteral("stNone"));
 
-    // The server ends the session: the bar goes, the logon screen is back above the program.
+    // The server ends the session: the bar goes, the logon screen is back above the program (or
+    // the window manager has ended it meanwhile, as it does with foreign programs between sessions).
     sim.write("session none");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.shows(QStringLiteral("TfrmMain")); }, 5000));
     ASSERT_TRUE(desktop.control(QStringLiteral("btnCreateNewCode")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QStringList order = desktop.stackingOrder();
-            return order.indexOf(kLogonTitle) >= 0 && order.indexOf(kLogonTitle) < order.indexOf(QStringLiteral("foreign"));
+            const qsizetype foreignAt = order.indexOf(QStringLiteral("foreign"));
+            return order.indexOf(kLogonTitle) >= 0 && (foreignAt < 0 || order.indexOf(kLogonTitle) < foreignAt);
         },
         5000))
         << qPrintable(desktop.stackingOrder().join(u'\n'));
