@@ -1,0 +1,72 @@
+#include "platform/WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using quaylo::platform::WindowInfo;
+
+std::optional<WindowInfo> findByPid(quaylo::platform::WindowSystem &system, DWORD pid)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        for (const WindowInfo &window : system.topLevelWindows()) {
+            if (window.pid == pid && window.visible && !window.caption.empty())
+                return window;
+        }
+        Sleep(50);
+    }
+    return std::nullopt;
+}
+
+PROCESS_INFORMATION startNotepad()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    wchar_t command[] = L"notepad.exe";
+    CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    return process;
+}
+
+} // namespace
+
+TEST(Win32Windows, ReadsNotepadAndEndsIt)
+{
+    std::string error;
+    auto system = quaylo::platform::openWindowSystem("", error);
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->currentProcessId(), GetCurrentProcessId());
+
+    PROCESS_INFORMATION notepad = startNotepad();
+    ASSERT_NE(notepad.hProcess, nullptr);
+    auto window = findByPid(*system, notepad.dwProcessId);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->className, "Notepad");
+    const std::string exe = window->executable;
+    ASSERT_GE(exe.size(), 11U);
+    EXPECT_EQ(_stricmp(exe.substr(exe.size() - 11).c_str(), "notepad.exe"), 0) << exe;
+
+    // A polite close ends it.
+    EXPECT_TRUE(system->closeWindow(window->handle));
+    EXPECT_EQ(WaitForSingleObject(notepad.hProcess, 5000), WAIT_OBJECT_0);
+    CloseHandle(notepad.hProcess);
+    CloseHandle(notepad.hThread);
+
+    // A process is held, and ended by force.
+    notepad = startNotepad();
+    window = findByPid(*system, notepad.dwProcessId);
+    ASSERT_TRUE(window);
+    auto process = system->openProcess(window->pid);
+    ASSERT_TRUE(process);
+    EXPECT_FALSE(process->ended());
+    EXPECT_TRUE(process->terminate());
+    EXPECT_EQ(WaitForSingleObject(notepad.hProcess, 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(process->ended());
+    CloseHandle(notepad.hProcess);
+    CloseHandle(notepad.hThread);
+}
