@@ -68,6 +68,12 @@ if hook and call:
     print(f"       keyboard hook: {hook['real_time']:.1f} ns a key event (decision and dispatch to two listeners), "
           f"a plain call {call['real_time']:.1f} ns")
 
+tick = benchmarks("window_tick").get("BM_WindowManagerTick_50Windows")
+if tick and "cpu_time" in tick:
+    cpu_ms = tick["cpu_time"] if tick.get("time_unit") == "ms" else tick["cpu_time"] / 1e6
+    report(f"window manager tick with 50 windows: {cpu_ms:.2f} ms CPU (goal <= {tick['goal_cpu_ms']:.1f})",
+           cpu_ms <= tick["goal_cpu_ms"])
+
 idle_path = results / "kiosk_idle.json"
 if idle_path.exists():
     idle = json.loads(idle_path.read_text())
