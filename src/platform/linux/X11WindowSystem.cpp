@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
+#include <unordered_map>
 #include <climits>
 
 namespace quaylo::platform {
@@ -65,6 +67,10 @@ public:
         m_deleteWindow = atom("WM_DELETE_WINDOW");
         int event = 0, error = 0;
         m_hasXRes = XResQueryExtension(m_display, &event, &error);
+        // The desktop is read once and then kept up to date from the server's events, so a tick
+        // costs no round trip per window.
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask | PropertyChangeMask);
+        XFlush(m_display);
     }
     ~X11WindowSystem() override { XCloseDisplay(m_display); }
 
@@ -72,14 +78,40 @@ public:
     {
         const auto previous = XSetErrorHandler(ignoreErrors);
         const Window root = DefaultRootWindow(m_display);
+        takeEvents(root);
+        const bool changes = m_listChanged || !m_stale.empty();
+        if (m_listChanged) {
+            m_listChanged = false;
+            m_order = clientWindows(root);
+            std::unordered_map<Window, WindowInfo> known;
+            for (const Window window : m_order) {
+                auto found = m_cache.find(window);
+                if (found == m_cache.end()) {
+                    // Told of its changes before it is read, so none slips between.
+                    XSelectInput(m_display, window, PropertyChangeMask | StructureNotifyMask);
+                    m_stale.insert(window);
+                    known.emplace(window, WindowInfo{});
+                } else {
+                    known.emplace(window, std::move(found->second));
+                }
+            }
+            m_cache = std::move(known);
+        }
+        for (const Window window : m_stale) {
+            if (const auto found = m_cache.find(window); found != m_cache.end())
+                found->second = read(window);
+        }
+        m_stale.clear();
         const Window active = activeWindow();
         std::vector<WindowInfo> windows;
-        for (const Window window : clientWindows(root)) {
-            WindowInfo info = read(window);
+        windows.reserve(m_order.size());
+        for (const Window window : m_order) {
+            WindowInfo info = m_cache[window];
             info.foreground = window == active;
             windows.push_back(std::move(info));
         }
-        XSync(m_display, False);
+        if (changes)
+            XSync(m_display, False); // the requests of the changes out, their errors in while ignored
         XSetErrorHandler(previous);
         return windows;
     }
@@ -121,6 +153,45 @@ public:
     std::uint32_t currentProcessId() override { return static_cast<std::uint32_t>(getpid()); }
 
 private:
+    // What changed since the last tick: the list of windows (a window made, gone, shown, hidden,
+    // framed), or a window's own properties.
+    void takeEvents(Window root)
+    {
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            switch (event.type) {
+            case CreateNotify:
+                m_listChanged = true;
+                break;
+            case DestroyNotify:
+                m_listChanged = true;
+                m_stale.insert(event.xdestroywindow.window);
+                break;
+            case MapNotify:
+                m_listChanged = true;
+                m_stale.insert(event.xmap.window);
+                break;
+            case UnmapNotify:
+                m_listChanged = true;
+                m_stale.insert(event.xunmap.window);
+                break;
+            case ReparentNotify:
+                m_listChanged = true;
+                m_stale.insert(event.xreparent.window);
+                break;
+            case PropertyNotify:
+                if (event.xproperty.window == root)
+                    m_listChanged |= event.xproperty.atom == m_clientList;
+                else
+                    m_stale.insert(event.xproperty.window);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
     // With a window manager its client list; without one the root's children, each taken down to
     // the window that carries WM_STATE when a frame holds one.
     std::vector<Window> clientWindows(Window root)
@@ -301,6 +372,10 @@ private:
     }
 
     Display *m_display;
+    bool m_listChanged = true;
+    std::vector<Window> m_order;
+    std::unordered_map<Window, WindowInfo> m_cache;
+    std::set<Window> m_stale;
     Atom m_clientList, m_activeWindow, m_wmName, m_utf8, m_wmState, m_wmProtocols, m_deleteWindow;
     bool m_hasXRes = false;
 };

@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -154,4 +155,39 @@ TEST_F(X11Windows, ClosesPolitelyOrCutsTheClientOffAndEndsProcesses)
     EXPECT_TRUE(exits(stubborn));
     EXPECT_TRUE(process->ended());
     EXPECT_FALSE(system->openProcess(0));
+}
+
+TEST_F(X11Windows, FollowsCaptionsAndVisibilityAfterTheFirstRead)
+{
+    Display *own = XOpenDisplay(display.c_str());
+    ASSERT_NE(own, nullptr);
+    const Window window = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 100, 50, 0, 0, 0);
+    XStoreName(own, window, "first");
+    XMapWindow(own, window);
+    XSync(own, False);
+    ASSERT_TRUE(waitForWindow("first"));
+
+    // The tick after a change sees it: the snapshot is kept up to date from the server's events.
+    XStoreName(own, window, "second");
+    XSync(own, False);
+    EXPECT_TRUE(waitForWindow("second"));
+    XUnmapWindow(own, window);
+    XSync(own, False);
+    bool hidden = false;
+    for (int attempt = 0; attempt < 100 && !hidden; ++attempt) {
+        for (const WindowInfo &info : system->topLevelWindows())
+            hidden |= info.handle == window && !info.visible;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(hidden);
+    XDestroyWindow(own, window);
+    XSync(own, False);
+    bool gone = false;
+    for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
+        const auto windows = system->topLevelWindows();
+        gone = std::none_of(windows.begin(), windows.end(), [&](const WindowInfo &info) { return info.handle == window; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone);
+    XCloseDisplay(own);
 }
