@@ -29,7 +29,9 @@ void TvnWindows::setActive(bool active)
 
 bool TvnWindows::takes(const platform::WindowInfo &window)
 {
-    return window.visible && !window.caption.empty() && !window.className.empty() && window.className != "Shell_TrayWnd"
+    // A class is not asked for: on X11 a window may have none, and it must not escape for that
+    // (on Windows every window has one).
+    return window.visible && !window.caption.empty() && window.className != "Shell_TrayWnd"
            && window.className != "Progman";
 }
 

@@ -236,9 +236,11 @@ TEST_F(WindowManagerTest, BeforeTheFirstSessionEveryForeignProgramButTheProtecte
     desktop.programs[8].obeysClose = false;
     desktop.add(1, "/usr/bin/quaylo", "the kiosk itself");
     desktop.add(9, "C:\\Windows\\PDFCreator.exe", "");  // no caption: not a window the tracker takes
+    desktop.add(10, "/usr/bin/sneaky", "No class", "");    // no class (X11 allows it): still taken
     rules({rule("*", waAllow)}, true);                    // the rules do not matter yet
     tick();
     EXPECT_FALSE(running(5));
+    EXPECT_FALSE(running(10));
     EXPECT_TRUE(running(6));
     EXPECT_TRUE(running(7));
     EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), explorer), 1); // Explorer only asked
