@@ -186,16 +186,8 @@ class WindowManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        config.setFindServer(false);
-        config.setServer(QStringLiteral("127.0.0.1"));
-        config.setServerPort(server.port());
-        client.setLocalConfig(&config);
         client.setMervaneDocument(&document);
-        client.setReconnectInterval(60000);
-        client.Loaded();
-        client.setActive(true);
-        client.CheckConnection();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return server.connection != nullptr && client.Online(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(connectToFakeServer(client, config, server));
         security.setRemoteClient(&client);
         security.Ender().CheckTimer().setInterval(5);
     }

@@ -24,16 +24,8 @@ class ProfileLinkTest : public testing::Test
 protected:
     void SetUp() override
     {
-        config.setFindServer(false);
-        config.setServer(QStringLiteral("127.0.0.1"));
-        config.setServerPort(server.port());
-        client.setLocalConfig(&config);
         client.setMervaneDocument(&document);
-        client.setReconnectInterval(60000);
-        client.Loaded();
-        client.setActive(true);
-        client.CheckConnection();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return server.connection != nullptr; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(connectToFakeServer(client, config, server));
         server.send(cmdRegistration);
         ASSERT_TRUE(QTest::qWaitFor([this] { return client.Registered(); }, 5000));
     }

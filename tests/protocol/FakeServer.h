@@ -1,7 +1,9 @@
 #pragma once
 
 #include "protocol/SessionCommand.h"
+#include "protocol/TRemoteClient.h"
 #include "protocol/TvnServerSocket.h"
+#include "settings/TvnLocalConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -72,3 +74,17 @@ public:
     std::vector<QByteArray> received;
     int disconnects = 0;
 };
+
+// Points a remote client at the server and has it connect; the test drives later reconnects.
+inline void connectToFakeServer(quaylo::TRemoteClient &client, quaylo::TvnLocalConfig &config, FakeServer &server)
+{
+    config.setFindServer(false);
+    config.setServer(QStringLiteral("127.0.0.1"));
+    config.setServerPort(server.port());
+    client.setLocalConfig(&config);
+    client.setReconnectInterval(60000);
+    client.Loaded();
+    client.setActive(true);
+    client.CheckConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connection != nullptr && client.Online(); }, 5000));
+}
