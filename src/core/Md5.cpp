@@ -18,7 +18,8 @@ namespace quaylo {
 
 bool passwordMatchesDigest(const QString &entry, const QString &storedDigest)
 {
-    return md5Hex(entry.trimmed()) == storedDigest.trimmed();
+    const QString trimmed = entry.trimmed();
+    return fitsWindows1252(trimmed) && md5Hex(trimmed) == storedDigest.trimmed();
 }
 
 } // namespace quaylo

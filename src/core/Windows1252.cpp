@@ -47,4 +47,9 @@ QByteArray toWindows1252(QStringView text)
     return bytes;
 }
 
+bool fitsWindows1252(QStringView text)
+{
+    return fromWindows1252(toWindows1252(text)) == text;
+}
+
 } // namespace quaylo

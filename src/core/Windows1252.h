@@ -12,5 +12,7 @@ namespace quaylo {
 QString fromWindows1252(QByteArrayView bytes);
 // Characters the code page cannot hold become '?'.
 QByteArray toWindows1252(QStringView text);
+// Whether the code page holds every character of the text.
+bool fitsWindows1252(QStringView text);
 
 } // namespace quaylo

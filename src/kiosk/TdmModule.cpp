@@ -41,6 +41,7 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
         swallowExceptions(lcKiosk(), [this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
     };
     // The status window hears the session's record and its sales through the module.
+    TerminatePassword.OnExecute = [this](TvnPassword &) { swallowExceptions(lcKiosk(), [this] { raiseEvent(ShowTerminate); }); };
     RemoteClient.OnSessionInfo = [this](TRemoteClient &, const TSessionInfoRec &info) {
         swallowExceptions(lcKiosk(), [this, &info] { raiseEvent(SessionInfoArrived, info); });
     };
@@ -102,6 +103,7 @@ void TdmModule::DataModuleCreate()
 {
     swallowExceptions(lcKiosk(), [this] {
         m_texts.SetLanguage(QStringLiteral("English"));
+        copyTerminatePassword();
         CoinAcceptor.setPort(LocalConfig.CoinCom());
         CoinAcceptor.setEnabledCanals(LocalConfig.AllowCoins());
         CoinAcceptor.setAmountCanals(LocalConfig.ValueCoins());
@@ -144,6 +146,14 @@ void TdmModule::UseDefaultLanguage()
 void TdmModule::LocalConfigChange()
 {
     RemoteClient.Reinitialize();
+    copyTerminatePassword();
+}
+
+void TdmModule::copyTerminatePassword()
+{
+    TerminatePassword.Password.Enabled = true;
+    TerminatePassword.Password.HotKey = static_cast<TShortCut>(LocalConfig.HotKey());
+    TerminatePassword.Password.Password = LocalConfig.Password();
 }
 
 void TdmModule::RemoteClientRegister(bool)

@@ -5,6 +5,7 @@
 #include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
+#include "lockdown/TvnPassword.h"
 #include "lockdown/TvnWinLock.h"
 #include "lockdown/TvnWindowSecurity.h"
 #include "platform/WindowSystem.h"
@@ -44,6 +45,7 @@ public:
     // Before the module's own bus listener: on bus 9 the lock takes the profile's keys first, and
     // the module then restores the full lock while the logon screen is shown.
     TvnWinLock WinLock;
+    TvnPassword TerminatePassword; // the hot key opens the terminate dialog (ShowTerminate)
     TvnMessageMonitor MessageMonitor;
     MakerWebCalls WebCalls;
     TCCTalkAcceptor CoinAcceptor;
@@ -81,6 +83,8 @@ public:
 private:
     void DataModuleCreate();
     void LocalConfigChange();
+    // The terminate hot key and the password digest, from the local settings.
+    void copyTerminatePassword();
     void MervaneDocumentUpdate();
     void RemoteClientXMLProfile();
     void RemoteClientRegister(bool registered);

@@ -136,6 +136,11 @@ TEST(Md5, ThePasswordCheckTrimsBothSidesAndComparesExactly)
     EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("Geheim"), digest));
     EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("geheim"), digest.toUpper()));
     EXPECT_FALSE(passwordMatchesDigest(QString(), QString())); // no digest stored: nothing opens it
+    // Characters the code page cannot hold would all hash as '?': refused, not matched.
+    const QString questionMarks = md5Hex(QStringLiteral("??"));
+    EXPECT_TRUE(passwordMatchesDigest(QStringLiteral("??"), questionMarks));
+    EXPECT_FALSE(passwordMatchesDigest(QStringLiteral("\u0416\u0416"), questionMarks));
+    EXPECT_TRUE(passwordMatchesDigest(QStringLiteral("M\u00fcller\u20ac"), md5Hex(QStringLiteral("M\u00fcller\u20ac"))));
 }
 
 TEST(WildcardMatch, TheWindowRulesPatterns)

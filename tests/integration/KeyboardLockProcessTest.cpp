@@ -80,3 +80,23 @@ TEST(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKioskE
         EXPECT_TRUE(grabbable(display, chord.key, chord.modifiers)) << chord.what << " is still held";
     XCloseDisplay(display);
 }
+
+TEST(KeyboardLockProcess, TheAdministratorsHotKeyOpensTheTerminateDialog)
+{
+    QTemporaryDir dir;
+    KioskDesktop desktop{dir.path()};
+    if (!desktop.available())
+        GTEST_SKIP() << "no X server (scripts/test starts one)";
+    desktop.settings()->setPaymentDevice(0);
+    QProcess kiosk;
+    kiosk.setProcessEnvironment(desktop.environment);
+    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+    ASSERT_TRUE(kiosk.waitForStarted(5000));
+    ASSERT_TRUE(desktop.waitForLogonScreen());
+    QTest::qWait(300); // the hook is installed as the logon screen comes up
+    EXPECT_FALSE(desktop.shows(QStringLiteral("TfrmTerminate")));
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+F8")}); // the default hot key
+    EXPECT_TRUE(desktop.control(QStringLiteral("edPassword"))) << "the terminate dialog did not open";
+    kiosk.kill();
+    kiosk.waitForFinished(5000);
+}

@@ -1,5 +1,7 @@
+#include "core/Md5.h"
 #include "lockdown/KeyChords.h"
 #include "lockdown/TvnApplicationEvents.h"
+#include "lockdown/TvnPassword.h"
 #include "lockdown/TvnWinLock.h"
 #include "platform/VirtualKeys.h"
 
@@ -163,4 +165,38 @@ TEST(WinLock, HandsTheHookItsChordsAndAsksForCtrlAltDelOncePerChange)
     EXPECT_EQ(heard, (std::vector<std::uint32_t>{vk::Tab, vk::Tab + 1000, 'A'}));
     BroadcastBusMessage(bus::QuitProgram);
     EXPECT_FALSE(fake.installed());
+}
+
+TEST(AdministratorPassword, TheHotKeyFiresOnceOnItsFirstPressFromTheDisplaysKeyStream)
+{
+    auto hook = std::make_unique<FakeHook>();
+    FakeHook &fake = *hook;
+    TvnApplicationEvents events(std::move(hook));
+    TvnPassword password(nullptr, &events);
+    password.Password.Enabled = true;
+    password.Password.HotKey = 0xC077; // Ctrl+Alt+F8
+    int fired = 0;
+    password.OnExecute = [&](TvnPassword &) { ++fired; };
+    constexpr std::uint32_t F8 = vk::F1 + 7;
+
+    fake.play(key(F8, "ca"));
+    EXPECT_EQ(fired, 1);
+    fake.play(key(F8, "ca")); // held: the keyboard repeats it
+    fake.play(key(F8, "ca", false)); // released
+    EXPECT_EQ(fired, 1);
+    fake.play(key(F8, "cas")); // pressed again, with Shift as well
+    EXPECT_EQ(fired, 2);
+    fake.play(key(F8, "cas", false));
+    fake.play(key(F8, "c")); // without Alt
+    fake.play(key(F8, "c", false));
+    fake.play(key(F8));
+    fake.play(key(F8, "", false));
+    EXPECT_EQ(fired, 2);
+    password.Password.Enabled = false;
+    fake.play(key(F8, "ca"));
+    EXPECT_EQ(fired, 2);
+
+    password.Password.Password = md5Hex(QStringLiteral("geheim"));
+    EXPECT_TRUE(password.CheckPassword(QStringLiteral(" geheim ")));
+    EXPECT_FALSE(password.CheckPassword(QStringLiteral("GEHEIM")));
 }
