@@ -36,6 +36,21 @@ using namespace quaylo;
 namespace {
 // Held while the kiosk runs; a second start ends at once, before any window exists.
 constexpr char kInstanceName[] = "{7453B759-8482-4911-BBF7-130053AA1439}";
+
+// A backend of the desktop the kiosk locks down: only on a real one (X11 or Windows), not on the
+// offscreen platform of tests; when it cannot be had, the kiosk runs without and says so.
+template <typename Backend, typename Opener>
+std::unique_ptr<Backend> openOnDesktop(Opener open, const char *without)
+{
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName != u"xcb" && platformName != u"windows")
+        return nullptr;
+    std::string error;
+    std::unique_ptr<Backend> backend = open(qEnvironmentVariable("DISPLAY").toStdString(), error);
+    if (!backend)
+        qCWarning(lcKiosk).noquote() << without << QString::fromStdString(error);
+    return backend;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,16 +72,7 @@ int main(int argc, char **argv)
     QString failure;
     try {
         // The process's keyboard hook and key stream, before any window.
-        const QString platformName = QGuiApplication::platformName();
-        const bool nativeDesktop = platformName == u"xcb" || platformName == u"windows";
-        const std::string displayName = qEnvironmentVariable("DISPLAY").toStdString();
-        std::unique_ptr<platform::KeyboardHook> keyboardHook;
-        if (nativeDesktop) {
-            std::string error;
-            keyboardHook = platform::openKeyboardHook(displayName, error);
-            if (!keyboardHook)
-                qCWarning(lcKiosk).noquote() << "no keyboard hook, no key is blocked:" << QString::fromStdString(error);
-        }
+        auto keyboardHook = openOnDesktop<platform::KeyboardHook>(platform::openKeyboardHook, "no keyboard hook, no key is blocked:");
         TvnApplicationEvents applicationEvents(std::move(keyboardHook));
         applicationEvents.Loaded();
 
@@ -80,13 +86,8 @@ int main(int argc, char **argv)
         if (shortened && reconnectMs > 0)
             module.RemoteClient.setReconnectInterval(reconnectMs);
         module.Loaded();
-        if (nativeDesktop) {
-            std::string error;
-            auto windowSystem = platform::openWindowSystem(displayName, error);
-            if (!windowSystem)
-                qCWarning(lcKiosk).noquote() << "no window manager, foreign windows stay:" << QString::fromStdString(error);
-            module.setWindowSystem(std::move(windowSystem));
-        }
+        module.setWindowSystem(
+            openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:"));
         TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
         TfrmSessionInfo sessionInfo(module, texts);
@@ -118,13 +119,8 @@ int main(int argc, char **argv)
         // Still to come: the customer dialogs, the locks and the program watchdog.
 
         // The kiosk's windows above every foreign window, in their layers.
-        std::unique_ptr<platform::WindowStacking> stackingBackend;
-        if (nativeDesktop) {
-            std::string error;
-            stackingBackend = platform::openWindowStacking(displayName, error);
-            if (!stackingBackend)
-                qCWarning(lcKiosk).noquote() << "the kiosk's windows cannot be kept on top:" << QString::fromStdString(error);
-        }
+        auto stackingBackend =
+            openOnDesktop<platform::WindowStacking>(platform::openWindowStacking, "the kiosk's windows cannot be kept on top:");
         KioskWindowStack stack(std::move(stackingBackend));
         stack.add(&logon, KioskWindowStack::LogonScreen);
         stack.add(&bar, KioskWindowStack::SessionBar);
