@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QtCore/qnamespace.h>
 
 namespace quaylo {
 
@@ -9,5 +10,9 @@ enum DialogKind { dkPlain = 0, dkQuestion = 1, dkError = 2, dkStaffMessage = 3, 
 enum DialogButton { dbYes = 1, dbNo = 2, dbOk = 4, dbCancel = 8 };
 Q_DECLARE_FLAGS(DialogButtons, DialogButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DialogButtons)
+
+// The kiosk's dialogs: a title, no system buttons, above the kiosk's other windows.
+inline constexpr Qt::WindowFlags KioskDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
 
 } // namespace quaylo

@@ -21,6 +21,12 @@ KeyChord chordOfShortCut(TShortCut shortCut)
             (shortCut & ShiftBit) != 0};
 }
 
+TShortCut shortCutOfChord(const KeyChord &chord)
+{
+    return static_cast<TShortCut>((chord.virtualKey & 0xFF) | (chord.shift ? ShiftBit : 0) | (chord.ctrl ? CtrlBit : 0)
+                                  | (chord.alt ? AltBit : 0));
+}
+
 QString ShortCutText(TShortCut shortCut)
 {
     const KeyChord chord = chordOfShortCut(shortCut);

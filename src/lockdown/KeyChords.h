@@ -27,6 +27,7 @@ struct WinLockFlags
 // A shortcut's key and the modifiers it needs (low byte the key; 0x2000 Shift, 0x4000 Ctrl,
 // 0x8000 Alt).
 platform::KeyChord chordOfShortCut(TShortCut shortCut);
+TShortCut shortCutOfChord(const platform::KeyChord &chord);
 // Its text form, "Ctrl+F5"; empty for 0.
 QString ShortCutText(TShortCut shortCut);
 // The shortcut a text names; 0 when it names none.

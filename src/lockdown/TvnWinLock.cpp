@@ -99,9 +99,7 @@ void TvnWinLock::publish()
         return;
     for (const platform::KeyChord &refused : hook->setSwallowed(m_chords)) {
         qCWarning(lcLockdown).noquote() << "another program holds a key combination the lock cannot block:"
-                                        << ShortCutText(static_cast<TShortCut>(refused.virtualKey | (refused.shift ? 0x2000 : 0)
-                                                                               | (refused.ctrl ? 0x4000 : 0)
-                                                                               | (refused.alt ? 0x8000 : 0)));
+                                        << ShortCutText(shortCutOfChord(refused));
     }
 }
 

@@ -3,12 +3,12 @@
 #include "ui_TfrmCreditWarning.h"
 
 #include "core/DateTime.h"
+#include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageKeys.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/TdmModule.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quaylo {
 
@@ -17,7 +17,7 @@ constexpr int kCountdownStepMs = 1000;
 } // namespace
 
 TfrmCreditWarning::TfrmCreditWarning(TdmModule &module, LanguageTexts &texts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, KioskDialogFlags),
       m_ui(std::make_unique<Ui::TfrmCreditWarning>()),
       m_module(module),
       m_texts(texts)
@@ -39,10 +39,8 @@ void TfrmCreditWarning::costChanged()
     const TBrovik &brovik = m_module.MervaneDocument.Mervane().Brovik;
     // Whole seconds, truncated after rounding to the millisecond (a day fraction is rarely exact:
     // 61 s would read as 60.999...); a time below zero from the wire counts as none left.
-    double ms = client.SessionCost().Time * static_cast<double>(datetime::MillisecondsPerDay);
-    if (!(ms > 0)) // below zero, or not a number
-        ms = 0;
-    const int rest = static_cast<int>(std::llround(std::min(ms, 1e12)) / 1000);
+    const std::int64_t seconds = datetime::toDuration(client.SessionCost().Time).count() / 1000;
+    const int rest = static_cast<int>(std::clamp<std::int64_t>(seconds, 0, 1'000'000'000));
     const auto action = m_latch.onCost({rest, brovik.WarningEnabled, brovik.WarningSeconds,
                                         client.Online() && client.Registered(), client.SessionType(), isVisible()});
     if (action == CreditWarningLatch::Action::Show)

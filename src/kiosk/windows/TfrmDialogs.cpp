@@ -35,7 +35,7 @@ bool hasTitle(DialogKind kind)
 } // namespace
 
 TfrmDialogs::TfrmDialogs(LanguageTexts &texts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, KioskDialogFlags),
       m_ui(std::make_unique<Ui::TfrmDialogs>()),
       m_texts(texts)
 {

@@ -5,6 +5,7 @@
 #include "core/Md5.h"
 #include "core/SystemActions.h"
 #include "kiosk/KioskLog.h"
+#include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageKeys.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/TdmModule.h"
@@ -16,7 +17,7 @@ constexpr int kAutoCloseMs = 30000;
 } // namespace
 
 TfrmTerminate::TfrmTerminate(TdmModule &module, LanguageTexts &texts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, KioskDialogFlags),
       m_ui(std::make_unique<Ui::TfrmTerminate>()),
       m_module(module),
       m_texts(texts)
