@@ -37,20 +37,37 @@ bool grabbable(Display *display, KeySym keysym, unsigned modifiers)
     return !g_refused;
 }
 
-} // namespace
-
-TEST(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKioskEnds)
+// A kiosk on its logon screen, on the test run's X server.
+class KeyboardLockProcess : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        if (!desktop.available())
+            GTEST_SKIP() << "no X server (scripts/test starts one)";
+        desktop.settings()->setPaymentDevice(0);
+        kiosk.setProcessEnvironment(desktop.environment);
+        kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+        ASSERT_TRUE(kiosk.waitForStarted(5000));
+        ASSERT_TRUE(desktop.waitForLogonScreen());
+    }
+    void TearDown() override
+    {
+        if (kiosk.state() != QProcess::NotRunning) {
+            kiosk.kill();
+            kiosk.waitForFinished(5000);
+        }
+    }
+
     QTemporaryDir dir;
     KioskDesktop desktop{dir.path()};
-    if (!desktop.available())
-        GTEST_SKIP() << "no X server (scripts/test starts one)";
-    desktop.settings()->setPaymentDevice(0);
     QProcess kiosk;
-    kiosk.setProcessEnvironment(desktop.environment);
-    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
-    ASSERT_TRUE(kiosk.waitForStarted(5000));
-    ASSERT_TRUE(desktop.waitForLogonScreen());
+};
+
+} // namespace
+
+TEST_F(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKioskEnds)
+{
     Display *display = XOpenDisplay(desktop.display.toLatin1().constData());
     ASSERT_NE(display, nullptr);
 
@@ -81,22 +98,10 @@ TEST(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKioskE
     XCloseDisplay(display);
 }
 
-TEST(KeyboardLockProcess, TheAdministratorsHotKeyOpensTheTerminateDialog)
+TEST_F(KeyboardLockProcess, TheAdministratorsHotKeyOpensTheTerminateDialog)
 {
-    QTemporaryDir dir;
-    KioskDesktop desktop{dir.path()};
-    if (!desktop.available())
-        GTEST_SKIP() << "no X server (scripts/test starts one)";
-    desktop.settings()->setPaymentDevice(0);
-    QProcess kiosk;
-    kiosk.setProcessEnvironment(desktop.environment);
-    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
-    ASSERT_TRUE(kiosk.waitForStarted(5000));
-    ASSERT_TRUE(desktop.waitForLogonScreen());
     QTest::qWait(300); // the hook is installed as the logon screen comes up
     EXPECT_FALSE(desktop.shows(QStringLiteral("TfrmTerminate")));
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+F8")}); // the default hot key
     EXPECT_TRUE(desktop.control(QStringLiteral("edPassword"))) << "the terminate dialog did not open";
-    kiosk.kill();
-    kiosk.waitForFinished(5000);
 }

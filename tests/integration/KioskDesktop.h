@@ -95,30 +95,14 @@ public:
     {
         QDeadlineTimer deadline(5000);
         do {
-            QFile file(geometryFile());
-            if (file.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : file.readAll().split('\n')) {
-                    const QList<QByteArray> fields = line.split(' ');
-                    if (fields.size() == 6 && QString::fromUtf8(fields[1]) == name)
-                        return QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
-                }
-            }
+            if (const auto found = listed(name))
+                return found;
             QTest::qWait(20); // the test's own processes (their pipes) go on meanwhile
         } while (!deadline.hasExpired());
         return std::nullopt;
     }
     // Whether the geometry file lists the control now.
-    bool shows(const QString &name) const
-    {
-        QFile file(geometryFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (line.split(' ').value(1) == name.toUtf8())
-                return true;
-        }
-        return false;
-    }
+    bool shows(const QString &name) const { return listed(name).has_value(); }
     // The root's children as xwininfo lists them, top first: their names.
     QStringList stackingOrder() const
     {
@@ -145,6 +129,20 @@ public:
     QProcessEnvironment environment;
 
 private:
+    // The control's line of the geometry file as it is now: window, control, x, y, width, height.
+    std::optional<QRect> listed(const QString &name) const
+    {
+        QFile file(geometryFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 6 && QString::fromUtf8(fields[1]) == name)
+                return QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(), fields[5].toInt());
+        }
+        return std::nullopt;
+    }
+
     QString geometryFile() const { return QDir(m_runtimeDir).filePath(QStringLiteral("geometry.txt")); }
 
     QString m_runtimeDir;
