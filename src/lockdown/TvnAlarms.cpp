@@ -4,6 +4,7 @@
 #include "lockdown/LockdownLog.h"
 
 #include <QTime>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -17,6 +18,16 @@ QTime timeOfDay(TTime time)
 {
     const auto seconds = static_cast<int>(std::llround(datetime::timeOfDay(time) * datetime::SecondsPerDay)) % 86400;
     return QTime(0, 0).addSecs(seconds);
+}
+
+// In the clock's own zone. A time that a day skips (clocks going forward) falls due as much later
+// as the gap is long; a time that a day repeats fires at its first occurrence (fired once per date).
+QDateTime dueOn(QDate day, QTime time, const QTimeZone &zone)
+{
+    const QDateTime due(day, time, zone);
+    if (due.isValid())
+        return due;
+    return QDateTime(day, QTime(0, 0), zone).addMSecs(QTime(0, 0).msecsTo(time));
 }
 
 bool onWeekday(const TvnAlarmItem &alarm, QDate date)
@@ -78,7 +89,7 @@ void TvnAlarms::Check()
             continue; // a handler emptied the list
         const TvnAlarmItem alarm = m_alarms[i];
         for (const QDate day : {now.date(), now.date().addDays(-1)}) {
-            const QDateTime due(day, timeOfDay(alarm.Time));
+            const QDateTime due = dueOn(day, timeOfDay(alarm.Time), now.timeZone());
             const qint64 lateMs = due.msecsTo(now);
             if (!onWeekday(alarm, day) || lateMs < 0 || lateMs >= (GraceSeconds + 1) * qint64{1000} || m_firedOn[i] == day)
                 continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 using namespace quaylo;
 
 namespace {
@@ -78,4 +80,42 @@ TEST(Alarms, JustBeforeMidnightAndAListEmptiedFiresNothingMore)
     EXPECT_TRUE(alarms.Timer().isActive());
     alarms.setActive(false);
     EXPECT_FALSE(alarms.Timer().isActive());
+}
+
+TEST(Alarms, DaysThatSkipOrRepeatAnHourFireEachAlarmOnce)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    struct Case
+    {
+        const char *what;
+        QDate day;
+        TTime time;
+        QTime firesAt; // on the local clock, at the first tick due
+    };
+    const Case cases[] = {
+        {"clocks go forward, a time in the skipped hour", QDate(2026, 3, 29), timeOf(2, 30), QTime(3, 30)},
+        {"clocks go forward, a time after it", QDate(2026, 3, 29), timeOf(22, 0), QTime(22, 0)},
+        {"clocks go back, a time in the repeated hour", QDate(2026, 10, 25), timeOf(2, 30), QTime(2, 30)},
+        {"clocks go back, a time after it", QDate(2026, 10, 25), timeOf(23, 59, 30), QTime(23, 59, 40)},
+    };
+    for (const Case &c : cases) {
+        TvnAlarms alarms;
+        QDateTime now;
+        alarms.Now = [&] { return now; };
+        int fired = 0;
+        QTime firedAt;
+        alarms.OnAlarm = [&](TvnAlarms &, const TvnAlarmItem &) {
+            ++fired;
+            firedAt = now.time();
+        };
+        alarms.Add(0, QStringLiteral("RestartWindows"), weekDaySet(wdSunday), c.time);
+        // A tick every 20 s of real time over the whole day, as the local clock shows it.
+        const QDateTime start(c.day, QTime(0, 0), berlin);
+        const QDateTime end(c.day.addDays(1), QTime(0, 0), berlin);
+        for (now = start; now < end; now = now.addSecs(20))
+            alarms.Check();
+        EXPECT_EQ(fired, 1) << c.what;
+        EXPECT_EQ(firedAt.toString(), c.firesAt.toString()) << c.what;
+    }
 }
