@@ -55,6 +55,7 @@ enum Code : std::uint32_t {
     BlockCtrlAltDel = 50,
     AllowCtrlAltDel = 51,
     MoneyIntakeChanged = 52, // the coin machine stopped or resumed taking money (its journal)
+    SystemActionFailed = 53, // a shutdown, restart or log-off did not happen: take the terminal back
 };
 } // namespace bus
 

@@ -17,15 +17,22 @@ void SetShuttingDown(bool value);
 bool SystemScreensaverAllowed();
 void SetSystemScreensaverAllowed(bool value);
 
-// Each asks the bus first (4, 5, 6); when nobody vetoes it sets ShuttingDown, announces the
-// action (1, 2, 3), lets pending events run once and starts the shutdown helper beside the
-// program with the action letter and a delay of 2000 ms.
+// Each asks the bus first (4, 5, 6); when nobody vetoes it starts the shutdown helper beside the
+// program with the action letter and a delay of 2000 ms, and only once the helper runs does it set
+// ShuttingDown, announce the action (1, 2, 3) and let pending events run once. A helper that is
+// missing or cannot start leaves everything as it was. When the program still runs
+// SystemActionUndoMs after that (the system refused), ShuttingDown is cleared and bus 53 tells
+// the windows to take the terminal back.
 void ShutdownWindows();
 void RestartWindows();
 void LogOffWindows();
 
-// Starts the shutdown helper. Replaceable so tests can see the call without ending anything.
-using HelperLauncher = std::function<void(const QString &program, const QStringList &arguments)>;
+// 60000 ms in service.
+void SetSystemActionUndoMs(int ms);
+
+// Starts the shutdown helper; whether it started. Replaceable so tests can see the call without
+// ending anything.
+using HelperLauncher = std::function<bool(const QString &program, const QStringList &arguments)>;
 void SetShutdownHelperLauncher(HelperLauncher launcher);
 // The helper's path: its file beside this program's own file.
 QString ShutdownHelperPath();

@@ -21,6 +21,10 @@ bool isAdministrator();
 // File name of the shutdown helper program, which lies beside the calling program.
 std::string shutdownHelperFileName();
 
+// File name of the companion program that the kiosk keeps running, beside the kiosk. It is not
+// part of this system.
+std::string companionProgramFileName();
+
 // Held while it exists; released when freed or when the process ends in any way.
 class InstanceLock
 {

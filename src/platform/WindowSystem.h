@@ -45,6 +45,9 @@ public:
     // Posts a command as its menu would (Windows: WM_COMMAND id, 0). Where there is no such thing
     // (X11), asks the window to close instead.
     virtual bool postCommand(std::uintptr_t window, int id) = 0;
+    // Whether the window's program answers a ping within the time (Windows: WM_NULL sent with a
+    // timeout; X11: _NET_WM_PING). A window that takes no ping counts as answering.
+    virtual bool responds(std::uintptr_t window, int timeoutMs) = 0;
     // The process, to wait for and to end; null when it cannot be opened (another account).
     virtual std::unique_ptr<ProcessHandle> openProcess(std::uint32_t pid) = 0;
     virtual std::uint32_t currentProcessId() = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 using namespace quaylo;
 
@@ -24,6 +25,7 @@ protected:
         SetShuttingDown(false);
         SetShutdownHelperLauncher([this](const QString &program, const QStringList &arguments) {
             launches.push_back({program, arguments});
+            return helperStarts;
         });
     }
     void TearDown() override
@@ -32,6 +34,7 @@ protected:
         SetShuttingDown(false);
     }
     std::vector<Launch> launches;
+    bool helperStarts = true;
 };
 } // namespace
 
@@ -80,6 +83,35 @@ TEST_F(SystemActionsTest, AVetoKeepsTheSystemRunning)
     EXPECT_FALSE(ShuttingDown());
     EXPECT_TRUE(launches.empty());
     EXPECT_EQ(recorder.count(bus::ShutdownNow), 0U);
+}
+
+TEST_F(SystemActionsTest, NothingIsCommittedWhenTheHelperDoesNotStart)
+{
+    helperStarts = false;
+    BusRecorder recorder;
+    RestartWindows();
+    EXPECT_EQ(launches.size(), 1U);
+    EXPECT_FALSE(ShuttingDown());
+    EXPECT_EQ(recorder.codes, (std::vector<std::uint32_t>{bus::QueryRestart}));
+
+    // The real launcher finds no helper beside the test program.
+    SetShutdownHelperLauncher(nullptr);
+    RestartWindows();
+    EXPECT_FALSE(ShuttingDown());
+    EXPECT_EQ(recorder.count(bus::RestartNow), 0U);
+}
+
+TEST_F(SystemActionsTest, AnActionTheSystemRefusedIsUndoneAfterAWhile)
+{
+    SetSystemActionUndoMs(30);
+    BusRecorder recorder;
+    ShutdownWindows();
+    EXPECT_TRUE(ShuttingDown());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.count(bus::SystemActionFailed), 0U);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.count(bus::SystemActionFailed), 1U, 2000);
+    EXPECT_FALSE(ShuttingDown());
+    SetSystemActionUndoMs(60000);
 }
 
 TEST(SystemActions, TheHelperLiesBesideTheProgram)

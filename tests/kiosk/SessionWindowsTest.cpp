@@ -338,7 +338,10 @@ TEST_F(SessionWindowsTest, TheTerminateDialogActsOnlyAfterThePassword)
     TfrmTerminate dialog(module, texts);
     module.LocalConfig.setPassword(md5Hex(QStringLiteral("geheim")));
     std::vector<QStringList> helperRuns;
-    SetShutdownHelperLauncher([&](const QString &, const QStringList &arguments) { helperRuns.push_back(arguments); });
+    SetShutdownHelperLauncher([&](const QString &, const QStringList &arguments) {
+        helperRuns.push_back(arguments);
+        return true;
+    });
     struct Case
     {
         QRadioButton *Ui::TfrmTerminate::*choice;

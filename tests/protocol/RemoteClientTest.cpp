@@ -435,7 +435,10 @@ TEST_F(RemoteClientTest, SystemEventsRunTheSystemActions)
     registerClient();
     countHandled();
     std::vector<QStringList> launches;
-    SetShutdownHelperLauncher([&](const QString &, const QStringList &args) { launches.push_back(args); });
+    SetShutdownHelperLauncher([&](const QString &, const QStringList &args) {
+        launches.push_back(args);
+        return true;
+    });
     BusRecorder bus;
     deliver(cmdSystemEvent, byte(satCloseClient));
     EXPECT_EQ(bus.count(bus::QuitProgram), 1U);

@@ -91,6 +91,11 @@ std::string shutdownHelperFileName()
     return "quaylo-shutdown";
 }
 
+std::string companionProgramFileName()
+{
+    return "qycontrol";
+}
+
 std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name, std::string &error)
 {
     error.clear();

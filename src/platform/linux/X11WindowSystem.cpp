@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <unordered_map>
 #include <climits>
@@ -65,6 +66,7 @@ public:
         m_wmState = atom("WM_STATE");
         m_wmProtocols = atom("WM_PROTOCOLS");
         m_deleteWindow = atom("WM_DELETE_WINDOW");
+        m_ping = atom("_NET_WM_PING");
         int event = 0, error = 0;
         m_hasXRes = XResQueryExtension(m_display, &event, &error);
         // The desktop is read once and then kept up to date from the server's events, so a tick
@@ -140,6 +142,44 @@ public:
     bool postCommand(std::uintptr_t window, int) override
     {
         return closeWindow(window); // X has no menu commands a window could be sent
+    }
+
+    bool responds(std::uintptr_t handle, int timeoutMs) override
+    {
+        const auto window = static_cast<Window>(handle);
+        const Window root = DefaultRootWindow(m_display);
+        const auto previous = XSetErrorHandler(ignoreErrors);
+        const bool pingable = takesProtocol(window, m_ping);
+        XSetErrorHandler(previous);
+        if (!pingable)
+            return true;
+        // The program sends the ping back to the root window, where this connection listens.
+        const long serial = ++m_pingSerial;
+        XEvent ping{};
+        ping.xclient.type = ClientMessage;
+        ping.xclient.window = window;
+        ping.xclient.message_type = m_wmProtocols;
+        ping.xclient.format = 32;
+        ping.xclient.data.l[0] = static_cast<long>(m_ping);
+        ping.xclient.data.l[1] = serial;
+        ping.xclient.data.l[2] = static_cast<long>(window);
+        XSendEvent(m_display, window, False, NoEventMask, &ping);
+        XFlush(m_display);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            XEvent event;
+            while (XCheckTypedWindowEvent(m_display, root, ClientMessage, &event)) {
+                if (event.xclient.message_type == m_wmProtocols && static_cast<Atom>(event.xclient.data.l[0]) == m_ping
+                    && event.xclient.data.l[1] == serial)
+                    return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
+            poll(&connection, 1, static_cast<int>(left.count()));
+            XEventsQueued(m_display, QueuedAfterReading);
+        }
     }
 
     std::unique_ptr<ProcessHandle> openProcess(std::uint32_t pid) override
@@ -336,13 +376,15 @@ private:
         return size > 0 ? std::string(path, static_cast<std::size_t>(size)) : "~";
     }
 
-    bool takesDelete(Window window)
+    bool takesDelete(Window window) { return takesProtocol(window, m_deleteWindow); }
+
+    bool takesProtocol(Window window, Atom protocol)
     {
         Atom *protocols = nullptr;
         int count = 0;
         bool takes = false;
         if (XGetWMProtocols(m_display, window, &protocols, &count)) {
-            takes = std::find(protocols, protocols + count, m_deleteWindow) != protocols + count;
+            takes = std::find(protocols, protocols + count, protocol) != protocols + count;
             XFree(protocols);
         }
         return takes;
@@ -376,7 +418,8 @@ private:
     std::vector<Window> m_order;
     std::unordered_map<Window, WindowInfo> m_cache;
     std::set<Window> m_stale;
-    Atom m_clientList, m_activeWindow, m_wmName, m_utf8, m_wmState, m_wmProtocols, m_deleteWindow;
+    Atom m_clientList, m_activeWindow, m_wmName, m_utf8, m_wmState, m_wmProtocols, m_deleteWindow, m_ping;
+    long m_pingSerial = 0;
     bool m_hasXRes = false;
 };
 

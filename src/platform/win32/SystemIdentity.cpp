@@ -87,6 +87,11 @@ std::string shutdownHelperFileName()
     return "Shutdown.exe";
 }
 
+std::string companionProgramFileName()
+{
+    return "QYControl.exe";
+}
+
 std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name, std::string &error)
 {
     error.clear();

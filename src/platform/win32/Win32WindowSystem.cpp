@@ -102,6 +102,13 @@ public:
         return PostMessageW(reinterpret_cast<HWND>(window), WM_CLOSE, 0, 0) != 0;
     }
 
+    bool responds(std::uintptr_t window, int timeoutMs) override
+    {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutW(reinterpret_cast<HWND>(window), WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                                   static_cast<UINT>(timeoutMs > 0 ? timeoutMs : 0), &result) != 0;
+    }
+
     // Posted, never sent: a hung window must not stall the kiosk's main thread.
     bool postCommand(std::uintptr_t window, int id) override
     {
