@@ -3,13 +3,20 @@
 #include "core/Events.h"
 #include "kiosk/KioskLog.h"
 #include "kiosk/ServerErrorTexts.h"
+#include "platform/SystemIdentity.h"
 #include "platform/Taskbar.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 namespace quaylo {
 
 namespace {
 constexpr int kDeferMs = 10; // long enough to leave the network event before a modal box opens
 constexpr int kWindowManagerIntervalMs = 100;
+constexpr int kWatchdogIntervalMs = 100;
+constexpr int kCompanionPingTimeoutMs = 3000;
+const QString kCompanionTitle = QStringLiteral("{6BC35704-7B30-4F09-8B49-20151EAF8E1D}");
 } // namespace
 
 TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registry, LanguageTexts *texts)
@@ -54,6 +61,9 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
 
     CoinMachine.setRemoteClient(&RemoteClient);
     WinLock.setRemoteClient(&RemoteClient);
+    LogOut.setRemoteClient(&RemoteClient);
+    LogOut.LogOut.PrintJobsAction = patCancelAll;
+    SystemEvents.setRemoteClient(&RemoteClient);
     ServiceLink.setRemoteClient(&RemoteClient);
     ServiceLink.setLocalConfig(&LocalConfig);
 
@@ -120,6 +130,7 @@ void TdmModule::DataModuleCreate()
 void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
 {
     m_windowSecurity.reset();
+    m_programControl.reset();
     m_windowSystem = std::move(system);
     if (!m_windowSystem)
         return;
@@ -127,10 +138,31 @@ void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
     m_windowSecurity->setRemoteClient(&RemoteClient);
     m_windowSecurity->setInterval(kWindowManagerIntervalMs);
     m_windowSecurity->Loaded();
+    m_programControl = std::make_unique<TvnProgramControl>(m_windowSystem.get());
+    m_programControl->setInterval(kWatchdogIntervalMs);
+    m_programControl->WinTitle = kCompanionTitle;
+    m_programControl->ControlWinResponding = false;
+    m_programControl->WinRespondingTimeout = kCompanionPingTimeoutMs;
+    m_programControl->ExeName = m_programControl->DefaultExeName = QDir(QCoreApplication::applicationDirPath())
+        .filePath(QString::fromStdString(platform::companionProgramFileName()));
+}
+
+void TdmModule::setBrowserTraces(std::unique_ptr<platform::BrowserTraces> traces)
+{
+    LogOut.setTraceCleaner(nullptr);
+    SystemEvents.setTraceCleaner(nullptr);
+    m_traceCleaner.reset();
+    if (!traces)
+        return;
+    m_traceCleaner = std::make_unique<BrowserTraceCleaner>(std::move(traces));
+    LogOut.setTraceCleaner(m_traceCleaner.get());
+    SystemEvents.setTraceCleaner(m_traceCleaner.get());
 }
 
 void TdmModule::Start()
 {
+    if (m_programControl)
+        m_programControl->setEnabled(true);
     if (m_windowSecurity)
         m_windowSecurity->setActive(true);
     ServiceLink.Start();
@@ -224,9 +256,20 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
     case bus::RestartNow:
     case bus::LogOffNow:
         RemoteClient.setActive(false);
+        if (m_programControl)
+            m_programControl->Stop();
+        break;
+    case bus::SystemActionFailed:
+        // The system stayed up: back online, and the companion watched again.
+        RemoteClient.setActive(true);
+        RemoteClient.CheckConnection();
+        if (m_programControl)
+            m_programControl->setEnabled(true);
         break;
     case bus::QuitProgram:
         platform::showTaskbar(true); // the desktop is the staff's again
+        if (m_programControl)
+            m_programControl->Stop();
         raiseEvent(Quit);
         break;
     case bus::LogonScreenShown:

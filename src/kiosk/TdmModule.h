@@ -5,9 +5,14 @@
 #include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
+#include "lockdown/BrowserTraceCleaner.h"
+#include "lockdown/TvnLogOut.h"
 #include "lockdown/TvnPassword.h"
+#include "lockdown/TvnProgramControl.h"
+#include "lockdown/TvnSystem.h"
 #include "lockdown/TvnWinLock.h"
 #include "lockdown/TvnWindowSecurity.h"
+#include "platform/BrowserTraces.h"
 #include "platform/WindowSystem.h"
 #include "payment/TCCTalkAcceptor.h"
 #include "payment/TCoinMachine.h"
@@ -47,6 +52,8 @@ public:
     TvnWinLock WinLock;
     TvnPassword TerminatePassword; // the hot key opens the terminate dialog (ShowTerminate)
     TvnMessageMonitor MessageMonitor;
+    TvnLogOut LogOut;          // the end of a session: clean-up, jobs, system action
+    TvnSystem SystemEvents;    // the profile's scheduled actions
     MakerWebCalls WebCalls;
     TCCTalkAcceptor CoinAcceptor;
     TCCTalkAcceptor BillAcceptor;
@@ -64,9 +71,14 @@ public:
     // The window manager, for a desktop that has windows to watch (none in tests without one).
     void setWindowSystem(std::unique_ptr<platform::WindowSystem> system);
     TvnWindowSecurity *WindowSecurity() const { return m_windowSecurity.get(); }
+    // The companion program's watchdog, on that desktop.
+    TvnProgramControl *ProgramControl() const { return m_programControl.get(); }
+    // The browser clean-up of the logout and the scheduled actions (none in tests without one).
+    void setBrowserTraces(std::unique_ptr<platform::BrowserTraces> traces);
+    BrowserTraceCleaner *TraceCleaner() const { return m_traceCleaner.get(); }
 
-    // Starts the window manager, and the links to the service and to the server, each with one
-    // attempt at once.
+    // Starts the companion's watchdog, the window manager, and the links to the service and to
+    // the server, each with one attempt at once.
     void Start();
     // The language the customer starts in (the local setting; blank is English).
     void UseDefaultLanguage();
@@ -106,6 +118,8 @@ private:
     bool m_logonScreenShown = false;
     std::unique_ptr<platform::WindowSystem> m_windowSystem;
     std::unique_ptr<TvnWindowSecurity> m_windowSecurity;
+    std::unique_ptr<TvnProgramControl> m_programControl;
+    std::unique_ptr<BrowserTraceCleaner> m_traceCleaner;
 };
 
 } // namespace quaylo

@@ -88,6 +88,7 @@ int main(int argc, char **argv)
         module.Loaded();
         module.setWindowSystem(
             openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:"));
+        module.setBrowserTraces(platform::openBrowserTraces(std::string()));
         TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
         TfrmSessionInfo sessionInfo(module, texts);
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
             SetShuttingDown(true);
             QApplication::quit();
         };
-        // Still to come: the customer dialogs, the locks and the program watchdog.
+        // Still to come: the customer dialogs and the drive locks.
 
         // The kiosk's windows above every foreign window, in their layers.
         auto stackingBackend =

@@ -37,8 +37,16 @@ void TvnScreenSaver::start()
     if (HideMouse)
         raiseEvent(OnPointerVisibility, false);
     SetSystemScreensaverAllowed(SystemScreensaver);
-    // The clean-up options belong to the system helpers that end a session; the kiosk's own
-    // screen saver runs with every one of them off.
+    if (m_cleaner) {
+        if (ClearCookies)
+            m_cleaner->ClearCookies();
+        if (ClearCache)
+            m_cleaner->ClearCache(QStringLiteral("*"));
+        if (ClearHistory)
+            m_cleaner->ClearHistory();
+        if (ClearTypedUrls)
+            m_cleaner->ClearTypedUrls();
+    }
     if (CloseWindows)
         BroadcastBusMessage(bus::CloseCustomerWindows);
     BroadcastBusMessage(bus::ScreenSaverStarted);
@@ -107,7 +115,12 @@ void TvnScreenSaver::ApplyProfile()
     ReturnHomepage = section.ReturnHomepage;
     HideMouse = section.HideMouse;
     SystemScreensaver = section.SystemScreensaver;
+    ClearCookies = section.ClearCookies;
+    ClearCache = section.ClearCache;
+    ClearHistory = section.ClearHistory;
+    ClearTypedUrls = section.ClearTypedUrls;
     CloseWindows = section.CloseWindows;
+    CheckDirectInput = section.CheckDirectInput;
     NavigateUrls = section.NavigateUrls;
     setEnabled(section.Enabled);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TvnComponent.h"
+#include "lockdown/BrowserTraceCleaner.h"
 #include "protocol/TRemoteClient.h"
 
 #include <QPointer>
@@ -10,8 +11,6 @@
 #include <functional>
 
 namespace quaylo {
-
-
 
 // The idle screen saver: after IdleTime ms without activity it starts (bus 11), steps through
 // its navigation list, and the next activity ends it (bus 12) and restarts the wait.
@@ -32,10 +31,17 @@ public:
     bool ReturnHomepage = false;
     bool HideMouse = false;
     bool SystemScreensaver = false;
+    bool ClearCookies = false;
+    bool ClearCache = false;
+    bool ClearHistory = false;
+    bool ClearTypedUrls = false;
     bool CloseWindows = false;
+    bool CheckDirectInput = false;
     QStringList NavigateUrls;
     TRemoteClient *RemoteClient() const { return m_remoteClient; }
     void setRemoteClient(TRemoteClient *client) { m_remoteClient = client; }
+    // The browser clean-up the Clear options use (none: they do nothing).
+    void setTraceCleaner(BrowserTraceCleaner *cleaner) { m_cleaner = cleaner; }
 
     std::function<void(TvnScreenSaver &sender)> OnStart;
     std::function<void(TvnScreenSaver &sender)> OnEnd;
@@ -58,6 +64,7 @@ private:
     QTimer m_idleTimer;
     QTimer m_navigateTimer;
     QPointer<TRemoteClient> m_remoteClient;
+    QPointer<BrowserTraceCleaner> m_cleaner;
     bool m_enabled = false;
     bool m_running = false;
     int m_index = 0;

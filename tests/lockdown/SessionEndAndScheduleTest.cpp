@@ -5,6 +5,7 @@
 #include "lockdown/BrowserTraceCleaner.h"
 #include "lockdown/TvnLogOut.h"
 #include "lockdown/TvnProgramControl.h"
+#include "lockdown/TvnScreenSaver.h"
 #include "lockdown/TvnSystem.h"
 
 #include "support/FakeDesktop.h"
@@ -151,6 +152,18 @@ TEST_F(SessionEndTest, ABrowserThatNeverEndsIsGivenUpAndTheSequenceGoesOn)
     QTRY_COMPARE_WITH_TIMEOUT(log.size(), 2U, 2000);
     EXPECT_EQ(log, (Log{"bus 10", "bus 14"}));
     EXPECT_FALSE(cleaner.Waiting());
+}
+
+TEST_F(SessionEndTest, TheScreenSaverCleansWhatItIsSetToBeforeItAnnouncesItself)
+{
+    TvnScreenSaver saver;
+    saver.setTraceCleaner(&cleaner);
+    saver.ClearCookies = saver.ClearTypedUrls = saver.CloseWindows = true;
+    saver.setIdleTime(1);
+    saver.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(saver.Running(), 2000);
+    EXPECT_EQ(log, (Log{"clean cookies", "clean typed", "bus 7", "bus 11"}));
+    saver.setEnabled(false);
 }
 
 namespace {

@@ -276,6 +276,7 @@ int main(int argc, char **argv)
         tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("systemAction")},
                               {QStringLiteral("program"), program},
                               {QStringLiteral("arguments"), QJsonArray::fromStringList(arguments)}});
+        return true;
     });
 
     LocalServiceLink link;

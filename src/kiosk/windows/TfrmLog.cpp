@@ -351,6 +351,7 @@ void TfrmLog::handleBusMessage(TMessage &message)
     case bus::SessionEnded:
     case bus::BillableSessionEnded:
     case bus::RemovableMediumBlocked:
+    case bus::SystemActionFailed:
         if (message.Msg == bus::RemovableMediumBlocked)
             m_mediumBlocked = true;
         show();
