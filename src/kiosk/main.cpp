@@ -7,6 +7,7 @@
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
 #include "kiosk/SessionEndWatch.h"
+#include "kiosk/SystemScreenSaverGuard.h"
 #include "kiosk/TdmModule.h"
 #include "kiosk/receipt/TfrmCodeReceipt.h"
 #include "kiosk/windows/GeometryDump.h"
@@ -19,7 +20,9 @@
 #include "kiosk/windows/TfrmTerminate.h"
 #include "payment/MoneyJournal.h"
 #include "lockdown/TvnApplicationEvents.h"
+#include "platform/BrowserTraces.h"
 #include "platform/KeyboardHook.h"
+#include "platform/ScreenSaverControl.h"
 #include "platform/SystemIdentity.h"
 #include "platform/WindowStacking.h"
 #include "platform/WindowSystem.h"
@@ -91,6 +94,10 @@ int main(int argc, char **argv)
         module.setBrowserTraces(platform::openBrowserTraces(std::string()));
         TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
+        SystemScreenSaverGuard systemScreenSaver(
+            openOnDesktop<platform::ScreenSaverControl>(platform::openScreenSaverControl,
+                                                        "the system's screen saver may start over the kiosk:"),
+            logon.ScreenSaver());
         TfrmSessionInfo sessionInfo(module, texts);
         TfrmCreditWarning creditWarning(module, texts);
         TfrmTerminate terminate(module, texts);

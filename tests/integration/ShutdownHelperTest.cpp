@@ -1,16 +1,14 @@
 // quaylo-shutdown against a stand-in logind (python3-dbusmock) on a private bus.
 
 #include "JsonLineProcess.h"
+#include "StandInLogind.h"
 
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -20,47 +18,20 @@ class ShutdownHelper : public testing::Test
 protected:
     void SetUp() override
     {
-        address = QStringLiteral("unix:path=%1/bus.sock").arg(dir.path());
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--address=") + address});
-        ASSERT_TRUE(bus.waitForStarted(5000));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        logind.setProcessEnvironment(environment);
-        helper.setProcessEnvironment(environment);
-        // Debian's own python3: another one on the PATH does not see Debian's dbusmock.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus.sock"))); }, 5000));
-        logind.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                                                          QStringLiteral("--template"), QStringLiteral("logind")});
-        ASSERT_TRUE(logind.waitForStarted(5000));
-        const QDBusConnection connection = QDBusConnection::connectToBus(address, QStringLiteral("shutdown-test"));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1")).value(); }, 15000))
-            << "the stand-in logind did not come up (python3-dbusmock)";
+        ASSERT_TRUE(logind.start());
+        helper.setProcessEnvironment(logind.environment);
     }
 
     void TearDown() override
     {
-        QDBusConnection::disconnectFromBus(QStringLiteral("shutdown-test"));
-        for (QProcess *process : {&helper, &logind, &bus}) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+        helper.kill();
+        helper.waitForFinished(5000);
     }
 
-    // What the stand-in logind was asked, one call per line ("PowerOff False").
-    QString calls()
-    {
-        log += QString::fromUtf8(logind.readAllStandardOutput());
-        return log;
-    }
+    QString calls() { return logind.calls(); }
 
-    QTemporaryDir dir;
-    QString address;
-    QProcess bus;
-    QProcess logind;
+    StandInLogind logind;
     QProcess helper;
-    QString log;
 };
 
 } // namespace

@@ -29,7 +29,9 @@ TfrmTerminate::TfrmTerminate(TdmModule &module, LanguageTexts &texts, QWidget *p
     connect(this, &QDialog::finished, this, [this] { m_autoClose.stop(); });
     connect(m_ui->btnClose, &QPushButton::clicked, this, [this] { close(); });
     connect(m_ui->btnExecute, &QPushButton::clicked, this, [this] { execute(); });
-    connect(m_ui->edPassword, &QLineEdit::returnPressed, this, [this] { execute(); });
+    // Return in the password field reaches the dialog's default button; a returnPressed handler
+    // as well would carry the action out twice.
+    m_ui->btnExecute->setDefault(true);
     connect(m_ui->edPassword, &QLineEdit::textChanged, m_ui->lbWrongPassword, &QWidget::hide);
     m_ui->lbWrongPassword->hide();
     m_bus.OnMessage = [this](TMessage &message) {
@@ -69,6 +71,7 @@ void TfrmTerminate::execute()
         m_ui->lbWrongPassword->show();
         return;
     }
+    qCInfo(lcKiosk) << "the terminate dialog took the password";
     close();
     if (m_ui->rbShutdownComputer->isChecked())
         ShutdownWindows();
