@@ -81,6 +81,37 @@ protected:
         return pid;
     }
 
+    // A client whose window takes pings; it answers them or, hung, never reads its events.
+    pid_t spawnPingable(const char *caption, bool answers)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Display *d = XOpenDisplay(display.c_str());
+            const Window root = DefaultRootWindow(d);
+            const Window w = XCreateSimpleWindow(d, root, 0, 0, 100, 50, 0, 0, 0);
+            XStoreName(d, w, caption);
+            Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+            XSetWMProtocols(d, w, &ping, 1);
+            XMapWindow(d, w);
+            XSync(d, False);
+            for (;;) {
+                if (!answers) {
+                    pause();
+                    continue;
+                }
+                XEvent event;
+                XNextEvent(d, &event);
+                if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == ping) {
+                    event.xclient.window = root;
+                    XSendEvent(d, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+                    XFlush(d);
+                }
+            }
+        }
+        children.push_back(pid);
+        return pid;
+    }
+
     std::optional<WindowInfo> waitForWindow(const std::string &caption)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -190,4 +221,20 @@ TEST_F(X11Windows, FollowsCaptionsAndVisibilityAfterTheFirstRead)
     }
     EXPECT_TRUE(gone);
     XCloseDisplay(own);
+}
+
+TEST_F(X11Windows, APingIsAnsweredByALiveProgramAndNotByAHungOne)
+{
+    spawnPingable("answers", true);
+    spawnPingable("hung", false);
+    spawnXmessage("no ping");
+    const auto answers = waitForWindow("answers");
+    const auto hung = waitForWindow("hung");
+    const auto plain = waitForWindow("xmessage");
+    ASSERT_TRUE(answers && hung && plain);
+    EXPECT_TRUE(system->responds(answers->handle, 2000));
+    EXPECT_FALSE(system->responds(hung->handle, 200));
+    EXPECT_TRUE(system->responds(plain->handle, 200)) << "a window that takes no ping counts as answering";
+    // The answer of the hung one's ping never comes; a later ping of the live one is not mistaken.
+    EXPECT_TRUE(system->responds(answers->handle, 2000));
 }
