@@ -70,3 +70,53 @@ TEST(Win32Windows, ReadsNotepadAndEndsIt)
     CloseHandle(notepad.hProcess);
     CloseHandle(notepad.hThread);
 }
+
+namespace {
+
+// A window on a thread of its own, which either pumps its messages or sleeps (hung).
+struct WindowThread
+{
+    HWND window = nullptr;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool pumps = true;
+};
+
+DWORD WINAPI runWindow(void *parameter)
+{
+    auto &thread = *static_cast<WindowThread *>(parameter);
+    thread.window = CreateWindowExW(0, L"STATIC", L"pinged", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetEvent(thread.ready);
+    if (!thread.pumps) {
+        WaitForSingleObject(thread.release, INFINITE);
+    } else {
+        MSG message;
+        while (MsgWaitForMultipleObjects(1, &thread.release, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+    }
+    DestroyWindow(thread.window);
+    return 0;
+}
+
+} // namespace
+
+TEST(Win32Windows, APingIsAnsweredByAPumpingWindowAndTimesOutOnAHungOne)
+{
+    std::string error;
+    auto system = quaylo::platform::openWindowSystem("", error);
+    ASSERT_TRUE(system);
+    for (const bool pumps : {true, false}) {
+        WindowThread thread;
+        thread.pumps = pumps;
+        HANDLE handle = CreateThread(nullptr, 0, runWindow, &thread, 0, nullptr);
+        ASSERT_EQ(WaitForSingleObject(thread.ready, 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(system->responds(reinterpret_cast<std::uintptr_t>(thread.window), 300), pumps);
+        SetEvent(thread.release);
+        WaitForSingleObject(handle, 5000);
+        CloseHandle(handle);
+        CloseHandle(thread.ready);
+        CloseHandle(thread.release);
+    }
+}
