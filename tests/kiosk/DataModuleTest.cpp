@@ -7,6 +7,8 @@
 #include "support/BusRecorder.h"
 #include "support/ReadOnlyFolder.h"
 
+#include "support/FakeDesktop.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -141,6 +143,43 @@ TEST_F(DataModuleTest, BusMessagesStopQuitAndResetTheLanguage)
     EXPECT_TRUE(module.RemoteClient.Active());
     BroadcastBusMessage(bus::RestartNow);
     EXPECT_FALSE(module.RemoteClient.Active());
+    // The system refused the restart: the terminal goes back online.
+    BroadcastBusMessage(bus::SystemActionFailed);
+    EXPECT_TRUE(module.RemoteClient.Active());
+}
+
+TEST_F(DataModuleTest, TheEndOfASessionCancelsThePrintJobsAndTheProfileDecidesTheRest)
+{
+    BusRecorder recorder;
+    BroadcastBusMessage(bus::SessionEnded);
+    EXPECT_EQ(recorder.count(bus::CancelAllPrintJobs), 1U) << "all jobs go until a profile says otherwise";
+
+    TLogout fromProfile;
+    fromProfile.CloseWindows = true;
+    fromProfile.PrintJobsAction = patCancelPaused;
+    module.LogOut.LogOut = fromProfile;
+    recorder.codes.clear();
+    BroadcastBusMessage(bus::SessionEnded);
+    // The module hears bus 10 before this later listener, so its own broadcasts come first here.
+    EXPECT_EQ(recorder.codes, (std::vector<std::uint32_t>{bus::CloseCustomerWindows, bus::CancelPausedPrintJobs, bus::SessionEnded}));
+}
+
+TEST_F(DataModuleTest, TheCompanionIsWatchedFromTheStartAndClosedWithTheKiosk)
+{
+    auto desktop = std::make_unique<test::FakeDesktop>();
+    test::FakeDesktop &windows = *desktop;
+    windows.add(9, "/opt/quaylo/qycontrol", "{6BC35704-7B30-4F09-8B49-20151EAF8E1D}");
+    module.setWindowSystem(std::move(desktop));
+    ASSERT_TRUE(module.ProgramControl());
+    EXPECT_EQ(module.ProgramControl()->Interval(), 100);
+    EXPECT_TRUE(module.ProgramControl()->DefaultExeName.endsWith(QStringLiteral("/qycontrol")));
+    module.Start();
+    EXPECT_TRUE(module.ProgramControl()->Enabled());
+
+    module.Quit = [] {};
+    BroadcastBusMessage(bus::QuitProgram);
+    EXPECT_FALSE(module.ProgramControl()->Enabled());
+    EXPECT_FALSE(windows.closed.empty()) << "the companion was asked to close";
 }
 
 TEST_F(DataModuleTest, AcceptorsFollowTheLinkTheRegistrationAndTheSession)
