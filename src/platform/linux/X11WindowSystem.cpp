@@ -123,14 +123,7 @@ public:
         const auto window = static_cast<Window>(handle);
         const auto previous = XSetErrorHandler(ignoreErrors);
         if (takesDelete(window)) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = m_wmProtocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(m_deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(m_display, window, False, NoEventMask, &event);
+            sendProtocol(window, m_deleteWindow, CurrentTime, 0);
         } else {
             XKillClient(m_display, window); // a window that cannot be asked loses its connection
         }
@@ -155,15 +148,7 @@ public:
             return true;
         // The program sends the ping back to the root window, where this connection listens.
         const long serial = ++m_pingSerial;
-        XEvent ping{};
-        ping.xclient.type = ClientMessage;
-        ping.xclient.window = window;
-        ping.xclient.message_type = m_wmProtocols;
-        ping.xclient.format = 32;
-        ping.xclient.data.l[0] = static_cast<long>(m_ping);
-        ping.xclient.data.l[1] = serial;
-        ping.xclient.data.l[2] = static_cast<long>(window);
-        XSendEvent(m_display, window, False, NoEventMask, &ping);
+        sendProtocol(window, m_ping, serial, static_cast<long>(window));
         XFlush(m_display);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -377,6 +362,20 @@ private:
     }
 
     bool takesDelete(Window window) { return takesProtocol(window, m_deleteWindow); }
+
+    // A WM_PROTOCOLS message, as a window manager sends it.
+    void sendProtocol(Window window, Atom protocol, long time, long extra)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = m_wmProtocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(protocol);
+        event.xclient.data.l[1] = time;
+        event.xclient.data.l[2] = extra;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+    }
 
     bool takesProtocol(Window window, Atom protocol)
     {

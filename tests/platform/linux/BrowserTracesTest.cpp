@@ -148,23 +148,30 @@ TEST_F(BrowserTracesTest, CookiesHistoryAndCacheGoBookmarksStay)
     for (const auto &problems : {traces->clearCookies(), traces->clearCache(everything), traces->clearHistory(), traces->clearTypedUrls()})
         EXPECT_TRUE(problems.empty()) << problems.front();
 
-    EXPECT_EQ(count(firefox / "cookies.sqlite", "SELECT count(*) FROM moz_cookies"), 0);
-    EXPECT_EQ(count(firefox / "places.sqlite", "SELECT count(*) FROM moz_historyvisits"), 0);
-    EXPECT_EQ(count(firefox / "places.sqlite", "SELECT count(*) FROM moz_inputhistory"), 0);
-    // The bookmarked place stays, without its visits; the other goes with its origin.
-    EXPECT_EQ(count(firefox / "places.sqlite", "SELECT count(*) FROM moz_places"), 1);
-    EXPECT_EQ(count(firefox / "places.sqlite", "SELECT visit_count + typed + ifnull(last_visit_date, 0) FROM moz_places WHERE id = 1"), 0);
-    EXPECT_EQ(count(firefox / "places.sqlite", "SELECT count(*) FROM moz_bookmarks"), 2);
-    EXPECT_EQ(count(firefox / "places.sqlite", "SELECT count(*) FROM moz_origins"), 1);
-    EXPECT_EQ(count(firefox / "formhistory.sqlite", "SELECT count(*) FROM moz_formhistory"), 0);
+    const struct
+    {
+        fs::path file;
+        const char *query;
+        long long expected;
+    } rows[] = {
+        {firefox / "cookies.sqlite", "SELECT count(*) FROM moz_cookies", 0},
+        {firefox / "places.sqlite", "SELECT count(*) FROM moz_historyvisits", 0},
+        {firefox / "places.sqlite", "SELECT count(*) FROM moz_inputhistory", 0},
+        // The bookmarked place stays, without its visits; the other goes with its origin.
+        {firefox / "places.sqlite", "SELECT count(*) FROM moz_places", 1},
+        {firefox / "places.sqlite", "SELECT visit_count + typed + ifnull(last_visit_date, 0) FROM moz_places WHERE id = 1", 0},
+        {firefox / "places.sqlite", "SELECT count(*) FROM moz_bookmarks", 2},
+        {firefox / "places.sqlite", "SELECT count(*) FROM moz_origins", 1},
+        {firefox / "formhistory.sqlite", "SELECT count(*) FROM moz_formhistory", 0},
+        {chromium / "Network/Cookies", "SELECT count(*) FROM cookies", 0},
+        {chromium / "History", "SELECT count(*) FROM urls", 0},
+        {chromium / "History", "SELECT count(*) FROM visits", 0},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(count(row.file, row.query), row.expected) << row.file << ": " << row.query;
     EXPECT_FALSE(fs::exists(firefox / "sessionstore.jsonlz4"));
     EXPECT_TRUE(fs::is_empty(firefox / "sessionstore-backups"));
     EXPECT_TRUE(fs::is_empty(home / ".cache/mozilla/firefox/ab12cd.default-esr"));
-    EXPECT_TRUE(fs::exists(firefox / "places.sqlite")); // the profile itself stays
-
-    EXPECT_EQ(count(chromium / "Network/Cookies", "SELECT count(*) FROM cookies"), 0);
-    EXPECT_EQ(count(chromium / "History", "SELECT count(*) FROM urls"), 0);
-    EXPECT_EQ(count(chromium / "History", "SELECT count(*) FROM visits"), 0);
     EXPECT_FALSE(fs::exists(chromium / "Visited Links"));
     EXPECT_TRUE(fs::is_empty(chromium / "Sessions"));
     EXPECT_TRUE(fs::exists(chromium / "Bookmarks"));
