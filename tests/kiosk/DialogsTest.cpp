@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 using namespace quaylo;
 
 namespace {
@@ -105,4 +107,29 @@ TEST_F(DialogsTest, TakesItsTextsFromTheLanguageFile)
     texts.SetLanguage(QStringLiteral("Klingon"));
     EXPECT_EQ(dialog.ui().btnYes->text(), QString());
     EXPECT_TRUE(QFile::exists(QStringLiteral(QUAYLO_SCREENSHOT_DIR "/message-box.png")));
+}
+
+TEST_F(DialogsTest, BoxesAskedForWhileOneIsOpenComeUpInTurnWithTheirOwnAnswers)
+{
+    // A staff message and a server error arrive from timers while the log-out question is open.
+    std::map<QString, int> answers;
+    QTimer::singleShot(0, &dialog, [&] { answers[QStringLiteral("message")] = dialog.ShowDialog(QStringLiteral("message"), dkStaffMessage, dbOk); });
+    QTimer::singleShot(0, &dialog, [&] { answers[QStringLiteral("error")] = dialog.ShowDialog(QStringLiteral("error"), dkError, dbOk); });
+    // The customer reads each box and answers it: Yes where asked, else OK.
+    QStringList shown;
+    QTimer customer;
+    customer.setInterval(5);
+    QObject::connect(&customer, &QTimer::timeout, &dialog, [&] {
+        if (shown.isEmpty() && dialog.waiting() < 2)
+            return; // the question is answered once both others wait behind it
+        if (!dialog.isVisible())
+            return;
+        shown.append(dialog.ui().lbText->text());
+        QTest::mouseClick(dialog.ui().btnYes->isVisible() ? dialog.ui().btnYes : dialog.ui().btnOk, Qt::LeftButton);
+    });
+    customer.start();
+    EXPECT_EQ(dialog.ShowDialog(QStringLiteral("question"), dkQuestion, dbYes | dbNo), TfrmDialogs::mrYes);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("question"), QStringLiteral("message"), QStringLiteral("error")}));
+    EXPECT_EQ(answers, (std::map<QString, int>{{QStringLiteral("message"), TfrmDialogs::mrOk}, {QStringLiteral("error"), TfrmDialogs::mrOk}}));
+    EXPECT_FALSE(dialog.isVisible());
 }

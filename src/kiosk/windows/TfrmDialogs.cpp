@@ -4,6 +4,7 @@
 
 #include "kiosk/LanguageKeys.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -65,7 +66,33 @@ TfrmDialogs::TfrmDialogs(LanguageTexts &texts, QWidget *parent)
     };
 }
 
-TfrmDialogs::~TfrmDialogs() = default;
+// One caller's box: shown when its turn comes, answered once.
+struct TfrmDialogs::Request
+{
+    QString text;
+    DialogKind kind;
+    DialogButtons buttons;
+    int result = mrNone;
+    bool answered = false;
+    QEventLoop *wait = nullptr;
+
+    void answer(int value)
+    {
+        result = value;
+        answered = true;
+        if (wait)
+            wait->quit();
+    }
+};
+
+TfrmDialogs::~TfrmDialogs()
+{
+    // Callers still waiting get "closed by itself".
+    if (m_current)
+        m_current->answer(mrNone);
+    for (Request *request : m_waiting)
+        request->answer(mrNone);
+}
 
 void TfrmDialogs::relabel()
 {
@@ -107,11 +134,40 @@ void TfrmDialogs::prepare(const QString &text, DialogKind kind, DialogButtons bu
 
 int TfrmDialogs::ShowDialog(const QString &text, DialogKind kind, DialogButtons buttons)
 {
-    prepare(text, kind, buttons);
+    // Not exec(): a box asked for from a timer while another is open would nest, and Qt refuses a
+    // second exec() of the same box. Each caller waits in a loop of its own; whoever runs when a
+    // box closes shows the next one, so the boxes come up in the order they were asked for.
+    Request request{text, kind, buttons};
+    m_waiting.push_back(&request);
+    showNext();
+    if (!request.answered) {
+        QEventLoop wait;
+        request.wait = &wait;
+        wait.exec();
+    }
+    return request.result;
+}
+
+void TfrmDialogs::showNext()
+{
+    if (m_current || m_waiting.empty())
+        return;
+    m_current = m_waiting.front();
+    m_waiting.pop_front();
+    prepare(m_current->text, m_current->kind, m_current->buttons);
     m_autoClose.start();
-    const int result = exec();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmDialogs::done(int result)
+{
     m_autoClose.stop();
-    return result;
+    QDialog::done(result);
+    if (Request *answered = std::exchange(m_current, nullptr))
+        answered->answer(result);
+    showNext();
 }
 
 } // namespace quaylo

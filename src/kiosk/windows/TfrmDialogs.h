@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <deque>
 #include <memory>
 
 namespace Ui {
@@ -16,7 +17,8 @@ class TfrmDialogs;
 namespace quaylo {
 
 // The kiosk's only message box: modal, centred, without system buttons; it closes by itself
-// after a while and when the session or the server link ends.
+// after a while and when the session or the server link ends. Boxes asked for while one is open
+// wait their turn (first come, first shown); each caller gets its own box's answer.
 class TfrmDialogs : public QDialog
 {
 public:
@@ -28,6 +30,10 @@ public:
     ~TfrmDialogs() override;
 
     int ShowDialog(const QString &text, DialogKind kind, DialogButtons buttons);
+    // Closes the open box with this result; the next waiting box comes up.
+    void done(int result) override;
+    // Boxes waiting behind the open one.
+    std::size_t waiting() const { return m_waiting.size(); }
     // 10000 ms in service.
     void setAutoCloseInterval(int ms) { m_autoClose.setInterval(ms); }
 
@@ -35,6 +41,9 @@ public:
     Ui::TfrmDialogs &ui() { return *m_ui; }
 
 private:
+    struct Request;
+
+    void showNext();
     void relabel();
     void prepare(const QString &text, DialogKind kind, DialogButtons buttons);
 
@@ -43,6 +52,8 @@ private:
     QTimer m_autoClose;
     TvnMessageMonitor m_bus;
     DialogKind m_kind = dkPlain;
+    std::deque<Request *> m_waiting;
+    Request *m_current = nullptr;
 };
 
 } // namespace quaylo
