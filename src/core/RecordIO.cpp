@@ -42,7 +42,8 @@ void RecordWriter::putDouble(qsizetype offset, double value)
 
 void RecordWriter::putShortString(qsizetype offset, int capacity, QStringView text)
 {
-    const QByteArray encoded = toWindows1252(text.left(capacity));
+    // Cut after the conversion: the capacity counts the characters that leave the terminal.
+    const QByteArray encoded = toWindows1252(text).left(capacity);
     putByte(offset, static_cast<std::uint8_t>(encoded.size()));
     putRaw(offset + 1, encoded.constData(), encoded.size());
 }

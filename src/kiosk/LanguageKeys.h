@@ -110,4 +110,56 @@ enum Key : int {
 };
 } // namespace sessionInfo
 
+namespace sendMessage {
+inline constexpr int Section = 5;
+enum Key : int { Title = 1, Message = 2, Send = 3, Close = 4 };
+} // namespace sendMessage
+
+namespace order {
+inline constexpr int Section = 6;
+enum Key : int {
+    AllGroups = 1,
+    Title = 2,
+    Group = 3,
+    ProductColumn = 4,
+    PriceColumn = 6,
+    LineProductColumn = 8,
+    Quantity = 9, // the quantity column and the label by the quantity field
+    TotalColumn = 10,
+    Total = 12,
+    Order = 13,
+    Close = 14,
+    ChooseProducts = 15,
+    YourOrder = 16,
+    Add = 17,
+};
+} // namespace order
+
+namespace addCredit {
+inline constexpr int Section = 10;
+enum Key : int { Title = 1, Code = 3, Redeem = 4, Close = 5, UserName = 6, Credit = 7 };
+} // namespace addCredit
+
+namespace userAccount {
+inline constexpr int Section = 12;
+enum Key : int {
+    UserName = 1,
+    Password = 2,
+    PasswordRepeat = 3,
+    PasswordCancel = 4,
+    ChangePassword = 5,
+    FirstName = 6,
+    LastName = 7,
+    Address = 8,
+    ZipCity = 9,
+    Phone = 10,
+    Birthday = 11,
+    Mail = 12,
+    Save = 13,
+    Cancel = 14,
+    Title = 16,
+    PasswordsDiffer = 17,
+};
+} // namespace userAccount
+
 } // namespace quaylo::lang

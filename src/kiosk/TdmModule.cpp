@@ -55,9 +55,25 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     RemoteClient.OnTransList = [this](TRemoteClient &, const TSaleList &sales) {
         swallowExceptions(lcKiosk(), [this, &sales] { raiseEvent(TransListArrived, sales); });
     };
-    // Seams for the windows and components still to come: the order, top-up and account windows
-    // (lists, user data, credit accepted), the keyboard, USB and drive locks, the printers
-    // monitor, the program watchdog and the Windows policies.
+    // The customer windows hear the server's answers through the module.
+    RemoteClient.OnProductList = [this](TRemoteClient &, const TProductList &products) {
+        swallowExceptions(lcKiosk(), [this, &products] { raiseEvent(ProductListArrived, products); });
+    };
+    RemoteClient.OnUserData = [this](TRemoteClient &, const TUserRec &user) {
+        swallowExceptions(lcKiosk(), [this, &user] { raiseEvent(UserDataArrived, user); });
+    };
+    RemoteClient.OnUserDataEdited = [this](TRemoteClient &) { swallowExceptions(lcKiosk(), [this] { raiseEvent(UserDataSaved); }); };
+    RemoteClient.OnReceiptUserCreditData = [this](TRemoteClient &, const TCheckUserData &data) {
+        swallowExceptions(lcKiosk(), [this, &data] { raiseEvent(UserCreditArrived, data); });
+    };
+    RemoteClient.OnCreditAccept = [this](TRemoteClient &, const TAcceptCreditRec &) {
+        swallowExceptions(lcKiosk(), [this] {
+            if (RemoteClient.SessionType() != stNone)
+                raiseEvent(SessionCreditAccepted);
+        });
+    };
+    // Seams for the components still to come: the USB and drive locks, the printers monitor and
+    // the Windows policies.
 
     CoinMachine.setRemoteClient(&RemoteClient);
     WinLock.setRemoteClient(&RemoteClient);

@@ -12,10 +12,14 @@
 #include "kiosk/receipt/TfrmCodeReceipt.h"
 #include "kiosk/windows/GeometryDump.h"
 #include "kiosk/windows/KioskWindowStack.h"
+#include "kiosk/windows/TfrmAddCredit.h"
 #include "kiosk/windows/TfrmDialogs.h"
+#include "kiosk/windows/TfrmEditUserAccount.h"
 #include "kiosk/windows/TfrmCreditWarning.h"
 #include "kiosk/windows/TfrmLog.h"
 #include "kiosk/windows/TfrmMain.h"
+#include "kiosk/windows/TfrmOrder.h"
+#include "kiosk/windows/TfrmSendMessage.h"
 #include "kiosk/windows/TfrmSessionInfo.h"
 #include "kiosk/windows/TfrmTerminate.h"
 #include "payment/MoneyJournal.h"
@@ -100,10 +104,23 @@ int main(int argc, char **argv)
             logon.ScreenSaver());
         TfrmSessionInfo sessionInfo(module, texts);
         TfrmCreditWarning creditWarning(module, texts);
+        TfrmSendMessage sendMessage(module, texts);
+        TfrmOrder order(module, texts);
         TfrmTerminate terminate(module, texts);
+        TfrmAddCredit addCredit(module, texts);
         TfrmDialogs dialogs(texts);
         TfrmCodeReceipt receipt(module.LocalConfig, texts);
+        TfrmEditUserAccount editUserAccount(module, texts);
         bar.setMenuWindow(TfrmMain::MenuItem::SessionInfo, &sessionInfo);
+        bar.setMenuWindow(TfrmMain::MenuItem::SendMessage, &sendMessage);
+        bar.setMenuWindow(TfrmMain::MenuItem::Order, &order);
+        bar.setMenuWindow(TfrmMain::MenuItem::AddCredit, &addCredit);
+        bar.setMenuWindow(TfrmMain::MenuItem::EditUserAccount, &editUserAccount);
+        module.ProductListArrived = [&order](const TProductList &products) { order.ProductList(products); };
+        module.UserDataArrived = [&editUserAccount](const TUserRec &user) { editUserAccount.UserData(user); };
+        module.UserDataSaved = [&editUserAccount] { editUserAccount.close(); };
+        module.UserCreditArrived = [&addCredit](const TCheckUserData &data) { addCredit.ReceiptUserCreditData(data); };
+        module.SessionCreditAccepted = [&addCredit] { addCredit.close(); };
         module.SessionInfoArrived = [&sessionInfo](const TSessionInfoRec &info) { sessionInfo.SessionInfo(info); };
         module.TransListArrived = [&sessionInfo](const TSaleList &sales) { sessionInfo.TransList(sales); };
         module.ShowTerminate = [&terminate] {
@@ -124,7 +141,7 @@ int main(int argc, char **argv)
             SetShuttingDown(true);
             QApplication::quit();
         };
-        // Still to come: the customer dialogs and the drive locks.
+        // Still to come: the drive locks.
 
         // The kiosk's windows above every foreign window, in their layers.
         auto stackingBackend =
@@ -134,6 +151,8 @@ int main(int argc, char **argv)
         stack.add(&bar, KioskWindowStack::SessionBar);
         stack.add(&sessionInfo, KioskWindowStack::SessionWindows);
         stack.add(&creditWarning, KioskWindowStack::SessionWindows);
+        for (QWidget *window : std::initializer_list<QWidget *>{&sendMessage, &order, &addCredit, &editUserAccount})
+            stack.add(window, KioskWindowStack::SessionWindows);
         stack.add(&dialogs, KioskWindowStack::Dialogs);
         stack.add(&terminate, KioskWindowStack::Dialogs);
 

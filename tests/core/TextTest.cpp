@@ -20,6 +20,8 @@ TEST(Windows1252, EveryByteSurvivesARoundTrip)
     EXPECT_EQ(text[0x9F], QChar(0x0178));
     EXPECT_EQ(toWindows1252(text), all);
     EXPECT_EQ(toWindows1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    // A character outside the 16-bit range is two UTF-16 units but one character: one '?'.
+    EXPECT_EQ(toWindows1252(QStringLiteral("a\U0001F600b")), QByteArray("a?b"));
 }
 
 TEST(RecordIO, ShortStringsAreCutToCapacityAndReadSafely)
@@ -33,6 +35,10 @@ TEST(RecordIO, ShortStringsAreCutToCapacityAndReadSafely)
     EXPECT_EQ(bytes[0], 5);
     EXPECT_EQ(bytes.mid(1, 5), QByteArray("K\xF6nig"));
     EXPECT_EQ(bytes.mid(6, 2), QByteArray(2, '\0'));
+    // The capacity counts the characters that leave the terminal, after the conversion.
+    RecordWriter emoji(6);
+    emoji.putShortString(0, 5, QStringLiteral("\U0001F600\U0001F600abcd"));
+    EXPECT_EQ(emoji.bytes().mid(0, 6), QByteArray("\x05??abc"));
 
     const RecordReader in(bytes);
     EXPECT_EQ(in.shortStringAt(0, 5), QStringLiteral("K\u00F6nig"));
