@@ -22,10 +22,35 @@ QString newCode()
     return code;
 }
 
+Currency euros(double value)
+{
+    return Currency::fromDouble(value);
+}
+
+// A small shop until a staff command sets another.
+TProductList defaultCatalogue()
+{
+    return {TProductRec{1, QStringLiteral("Coffee"), QStringLiteral("Drinks"), euros(2.5), euros(0.8), 40, 5, euros(19), true},
+            TProductRec{2, QStringLiteral("Crisps"), QStringLiteral("Snacks"), euros(1.8), euros(0.6), 25, 5, euros(7), true},
+            TProductRec{3, QStringLiteral("Water"), QStringLiteral("Drinks"), euros(1.5), euros(0.3), 60, 10, euros(19), true}};
+}
+
+TUserRec defaultAccount()
+{
+    TUserRec user;
+    user.UserName = QStringLiteral("guest");
+    user.FirstName = QStringLiteral("Alex");
+    user.LastName = QStringLiteral("Example");
+    user.City = QStringLiteral("Springfield");
+    user.Mail = QStringLiteral("alex@example.org");
+    return user;
+}
+
 } // namespace
 
 ManagementServer::ManagementServer(Options options, Output output, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_output(std::move(output))
+    : QObject(parent), m_options(std::move(options)), m_output(std::move(output)), m_catalogue(defaultCatalogue()),
+      m_account(defaultAccount())
 {
     m_socket.setListenAddress(m_options.address);
     m_socket.setPort(m_options.port);
@@ -139,6 +164,20 @@ void ManagementServer::handleMessage(Terminal &terminal, const QByteArray &messa
     case cmdCreateCodeFromCredit:
         handleCreateCode(terminal, body);
         break;
+    case cmdProducts:
+        if (terminal.registered)
+            send({&terminal}, cmdProducts, encodeList(m_catalogue));
+        break;
+    case cmdUserData:
+        if (terminal.registered)
+            send({&terminal}, cmdUserData, m_account.encode());
+        break;
+    case cmdEditedUserData:
+        handleSavedAccount(terminal, body);
+        break;
+    case cmdCodeCredit:
+        handleCodeCredit(terminal, body);
+        break;
     default:
         break;
     }
@@ -177,12 +216,45 @@ void ManagementServer::handleCreateCode(Terminal &terminal, QByteArrayView body)
         return;
     }
     const TQuayloCode code{newCode(), *amount};
+    m_codes[code.Code] = code.Credit; // it tops up a later session
     send({&terminal}, cmdAcceptCredit, TAcceptCreditRec{ptMachineCash, *amount}.encode());
     send({&terminal}, cmdQuayloCode, code.encode());
     QJsonObject line = json::toJson(code);
     line.insert(QStringLiteral("terminal"), terminal.id);
     line.insert(QStringLiteral("event"), QStringLiteral("codeCreated"));
     m_output(line);
+}
+
+void ManagementServer::handleSavedAccount(Terminal &terminal, QByteArrayView body)
+{
+    const auto account = decodeRecord<TUserRec>(body);
+    if (!account || !terminal.registered)
+        return;
+    m_account = *account;
+    m_account.Password.clear(); // kept for the next request, never sent back
+    m_account.ChangePassword = false;
+    send({&terminal}, cmdEditedUserData);
+}
+
+void ManagementServer::handleCodeCredit(Terminal &terminal, QByteArrayView body)
+{
+    const auto code = decodeCode(body);
+    if (!code || !terminal.registered)
+        return;
+    const auto found = m_codes.find(*code);
+    if (found == m_codes.end()) {
+        m_output({{QStringLiteral("terminal"), terminal.id}, {QStringLiteral("event"), QStringLiteral("codeRefused")},
+                  {QStringLiteral("code"), *code}});
+        send({&terminal}, cmdError, QByteArray(1, static_cast<char>(errIncorrectCode)));
+        return;
+    }
+    const Currency credit = found->second;
+    m_codes.erase(found); // a code tops up once
+    QJsonObject line = json::toJson(TQuayloCode{*code, credit});
+    line.insert(QStringLiteral("terminal"), terminal.id);
+    line.insert(QStringLiteral("event"), QStringLiteral("codeAccepted"));
+    m_output(line);
+    send({&terminal}, cmdAcceptCredit, TAcceptCreditRec{ptCode, credit}.encode());
 }
 
 void ManagementServer::pingAll()

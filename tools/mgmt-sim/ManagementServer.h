@@ -48,6 +48,11 @@ public:
     QString errorString() const { return m_socket.errorString(); }
 
     void setProfileText(const QString &text) { m_options.profileText = text; }
+    // What the simulator answers a terminal's requests with: its products, the logged-on
+    // account's data, and the prepaid codes a session can be topped up with (each once).
+    void setCatalogue(const TProductList &products) { m_catalogue = products; }
+    void setAccount(const TUserRec &account) { m_account = account; }
+    void addCode(const QString &code, Currency credit) { m_codes[code] = credit; }
     // Terminals that match a target: "" for all connected, a number for one id, else a name or GUID.
     std::vector<Terminal *> terminals(const QString &target);
     // Sends one message to the given terminals; returns how many it went to.
@@ -60,6 +65,8 @@ private:
     void handleMessage(Terminal &terminal, const QByteArray &message);
     void handleRegistration(Terminal &terminal, QByteArrayView body);
     void handleCreateCode(Terminal &terminal, QByteArrayView body);
+    void handleSavedAccount(Terminal &terminal, QByteArrayView body);
+    void handleCodeCredit(Terminal &terminal, QByteArrayView body);
     void pingAll();
     Terminal *terminalOf(const TvnConnectionItem &item);
 
@@ -69,6 +76,9 @@ private:
     QTimer m_pingTimer;
     std::map<int, Terminal> m_terminals;
     int m_nextId = 1;
+    TProductList m_catalogue;
+    TUserRec m_account;
+    std::map<QString, Currency> m_codes;
 };
 
 } // namespace quaylo::sim

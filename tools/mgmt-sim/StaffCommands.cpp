@@ -263,6 +263,7 @@ int products(Request &r)
                                 item.value(QStringLiteral("group")), amountField(item, QStringLiteral("price")),
                                 amountField(item, QStringLiteral("cost")), intField(item, QStringLiteral("stock")), 0,
                                 amountField(item, QStringLiteral("vat")), true});
+    r.server.setCatalogue(list); // the answer to the terminals' later requests too
     return r.send(cmdProducts, encodeList(list));
 }
 
@@ -311,7 +312,15 @@ int account(Request &r)
     user.Mail = f.value(QStringLiteral("mail"));
     if (f.contains(QStringLiteral("birthday")))
         user.Birthday = dateField(f, QStringLiteral("birthday"));
+    r.server.setAccount(user); // the answer to the terminals' later requests too
     return r.send(cmdUserData, user.encode());
+}
+
+// A prepaid code a session may be topped up with, once.
+int addCode(Request &r)
+{
+    r.server.addCode(r.firstWord("code needs a code"), amountField(r.fields, QStringLiteral("credit")));
+    return -1;
 }
 
 int checkUser(Request &r)
@@ -422,6 +431,7 @@ const Verb kVerbs[] = {
     {"print-transactions", "ware= type= pay= qty= amount= [| ...]", printTransactions},
     {"account", "user= first= last= adress= zip= city= phone= mail=", account},
     {"check-user", "user= credit=", checkUser},
+    {"code", "CODE credit=", addCode},
     {"clients", "name= identity= [| ...]", clients},
     {"app-names", "NAME...", appNames},
     {"flat-pricings", "id= name= price= seconds= [| ...]", flatPricings},
