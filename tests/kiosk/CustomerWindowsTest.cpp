@@ -163,6 +163,14 @@ TEST_F(CustomerWindowsTest, AMessageGoesToTheStaffCutToItsLength)
     EXPECT_EQ(arrived, QStringLiteral("?") + QString(249, u'x'));
     EXPECT_EQ(sent->value(QStringLiteral("recipient")).toString(), QLatin1String(StaffIdentifier));
     EXPECT_FALSE(message.isVisible());
+
+    // Opened again it starts empty; without the server the button stays off.
+    message.show();
+    EXPECT_TRUE(ui.memMessage->toPlainText().isEmpty());
+    ui.memMessage->setPlainText(QStringLiteral("Hello"));
+    EXPECT_TRUE(ui.btnSend->isEnabled());
+    staff("drop");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.btnSend->isEnabled(); }, 5000));
 }
 
 TEST_F(CustomerWindowsTest, ARefusedCodeKeepsTheTopUpOpenAndAnAcceptedOneClosesIt)

@@ -14,6 +14,11 @@ CustomerWindow::CustomerWindow(TdmModule &module, LanguageTexts &texts, QWidget 
         case bus::LanguageChanged:
             relabel();
             break;
+        case bus::ServerConnected:
+        case bus::ServerDisconnected:
+        case bus::RegistrationChanged:
+            serverStateChanged();
+            break;
         case bus::SessionEnded:
         case bus::BillableSessionEnded:
             busMessage(message);

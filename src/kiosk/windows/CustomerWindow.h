@@ -23,7 +23,9 @@ protected:
     QString text(int section, int key) const;
 
     virtual void relabel() = 0;
-    // A bus message other than 48; the session ends are handled here already.
+    // The server link came or went, or the registration changed (bus 39, 40, 45).
+    virtual void serverStateChanged() {}
+    // Any other bus message; the session ends close the window after this.
     virtual void busMessage(TMessage &) {}
 
     TdmModule &m_module;

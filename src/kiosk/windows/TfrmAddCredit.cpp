@@ -61,14 +61,14 @@ void TfrmAddCredit::busMessage(TMessage &message)
     case bus::BillableSessionEnded:
         updateAccountPart(); // the window closes as well
         break;
-    case bus::ServerConnected:
-    case bus::ServerDisconnected:
-    case bus::RegistrationChanged:
-        updateButton();
-        break;
     default:
         break;
     }
+}
+
+void TfrmAddCredit::serverStateChanged()
+{
+    updateButton();
 }
 
 void TfrmAddCredit::updateAccountPart()

@@ -26,6 +26,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void relabel() override;
+    void serverStateChanged() override;
     void busMessage(TMessage &message) override;
 
 private:

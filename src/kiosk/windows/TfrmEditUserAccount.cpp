@@ -78,18 +78,15 @@ void TfrmEditUserAccount::relabel()
     m_ui->btnCancel->setText(text(Section, Cancel));
 }
 
+void TfrmEditUserAccount::serverStateChanged()
+{
+    close();
+}
+
 void TfrmEditUserAccount::busMessage(TMessage &message)
 {
-    switch (message.Msg) {
-    case bus::SessionStarted:
-    case bus::ServerConnected:
-    case bus::ServerDisconnected:
-    case bus::RegistrationChanged:
+    if (message.Msg == bus::SessionStarted)
         close();
-        break;
-    default:
-        break;
-    }
 }
 
 void TfrmEditUserAccount::showPasswordPanel(bool shown)

@@ -107,14 +107,14 @@ void TfrmOrder::busMessage(TMessage &message)
         showGroup(); // the amounts take the profile's mask
         showLines();
         break;
-    case bus::ServerConnected:
-    case bus::ServerDisconnected:
-    case bus::RegistrationChanged:
-        updateButtons();
-        break;
     default:
         break;
     }
+}
+
+void TfrmOrder::serverStateChanged()
+{
+    updateButtons();
 }
 
 QString TfrmOrder::amount(Currency value) const

@@ -37,17 +37,9 @@ void TfrmSendMessage::relabel()
     m_ui->btnClose->setText(text(Section, Close));
 }
 
-void TfrmSendMessage::busMessage(TMessage &message)
+void TfrmSendMessage::serverStateChanged()
 {
-    switch (message.Msg) {
-    case bus::ServerConnected:
-    case bus::ServerDisconnected:
-    case bus::RegistrationChanged:
-        updateButton();
-        break;
-    default:
-        break;
-    }
+    updateButton();
 }
 
 void TfrmSendMessage::updateButton()

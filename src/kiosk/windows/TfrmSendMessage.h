@@ -22,7 +22,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void relabel() override;
-    void busMessage(TMessage &message) override;
+    void serverStateChanged() override;
 
 private:
     void updateButton();
