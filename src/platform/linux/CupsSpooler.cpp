@@ -1,0 +1,412 @@
+#include "platform/Spooler.h"
+
+#include "platform/NoticeQueue.h"
+
+#include <cups/cups.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quaylo::platform {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 3000;
+constexpr double kRequestTimeoutSeconds = 5.0;
+constexpr auto kPollInterval = std::chrono::milliseconds(1000);
+constexpr std::size_t kQueueCapacity = 1024;
+
+// One connection to the CUPS server that CUPS_SERVER (or the client configuration) names,
+// with bounded waits: a hung cupsd never stalls the caller for long.
+class Connection
+{
+public:
+    Connection()
+    {
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+        if (m_http)
+            httpSetTimeout(m_http, kRequestTimeoutSeconds, nullptr, nullptr);
+    }
+    ~Connection() { httpClose(m_http); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    explicit operator bool() const { return m_http != nullptr; }
+    // The answer (null when there was none); the request is consumed.
+    ipp_t *request(ipp_t *request) { return m_http ? cupsDoRequest(m_http, request, "/") : (ippDelete(request), nullptr); }
+
+private:
+    http_t *m_http = nullptr;
+};
+
+std::string printerUri(const std::string &printer)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", printer.c_str());
+    return uri;
+}
+
+std::string text(ipp_attribute_t *attribute, int index = 0)
+{
+    const char *value = attribute ? ippGetString(attribute, index, nullptr) : nullptr;
+    return value ? value : "";
+}
+
+bool hasValue(ipp_attribute_t *attribute, const char *wanted)
+{
+    for (int i = 0; attribute && i < ippGetCount(attribute); ++i) {
+        if (text(attribute, i) == wanted)
+            return true;
+    }
+    return false;
+}
+
+// The printer's part of a job's status: a printer that is off line or out of paper.
+std::uint32_t printerStatus(ipp_attribute_t *reasons)
+{
+    std::uint32_t status = 0;
+    if (hasValue(reasons, "offline-report"))
+        status |= jobstatus::Offline;
+    if (hasValue(reasons, "media-empty") || hasValue(reasons, "media-empty-error") || hasValue(reasons, "media-needed"))
+        status |= jobstatus::PaperOut;
+    return status;
+}
+
+// A job still receiving its data, or held with none of it complete yet, is spooling: releasing
+// it now would make cupsd abort it for having no files.
+bool stillSpooling(ipp_jstate_t state, ipp_attribute_t *reasons, int documents)
+{
+    return (state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD) && (hasValue(reasons, "job-incoming") || documents == 0);
+}
+
+std::uint32_t jobStatus(ipp_jstate_t state, ipp_attribute_t *reasons, int documents)
+{
+    if (stillSpooling(state, reasons, documents))
+        return jobstatus::Spooling;
+    switch (state) {
+    case IPP_JSTATE_HELD: return jobstatus::Paused;
+    case IPP_JSTATE_PROCESSING: return jobstatus::Printing;
+    case IPP_JSTATE_STOPPED: return jobstatus::Error;
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED: return jobstatus::Deleting;
+    case IPP_JSTATE_COMPLETED: return jobstatus::Printed;
+    default: return 0; // pending: queued, nothing happened to it yet
+    }
+}
+
+struct CupsJob
+{
+    SpoolJob job;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    bool spooling = false;
+};
+
+const char *const kJobAttributes[] = {"job-id", "job-state", "job-state-reasons", "job-name", "job-originating-user-name",
+                                      "job-originating-host-name", "job-printer-uri", "number-of-documents",
+                                      "job-media-sheets-completed", "job-impressions", "job-k-octets", "copies",
+                                      "orientation-requested"};
+
+std::string printerOfUri(const std::string &uri)
+{
+    const auto slash = uri.rfind('/');
+    return slash == std::string::npos ? uri : uri.substr(slash + 1);
+}
+
+// The not-completed jobs of one printer ("" for all), each as the spooler sees it now.
+std::vector<CupsJob> readJobs(Connection &cups, const std::string &printer, const std::map<std::string, std::uint32_t> &printerStates)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer.empty() ? "ipp://localhost/" : printerUri(printer).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(kJobAttributes), nullptr,
+                  kJobAttributes);
+    std::vector<CupsJob> jobs;
+    ipp_t *answer = cups.request(request);
+    if (!answer)
+        return jobs;
+    // Each job is one group of attributes, the groups separated by a separator attribute.
+    ipp_attribute_t *attribute = ippFirstAttribute(answer);
+    while (attribute) {
+        while (attribute && ippGetGroupTag(attribute) != IPP_TAG_JOB)
+            attribute = ippNextAttribute(answer);
+        if (!attribute)
+            break;
+        CupsJob entry;
+        ipp_attribute_t *reasons = nullptr;
+        int documents = -1;
+        for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_JOB; attribute = ippNextAttribute(answer)) {
+            const std::string name = ippGetName(attribute) ? ippGetName(attribute) : "";
+            SpoolJob &job = entry.job;
+            if (name == "job-id")
+                job.id = static_cast<std::uint32_t>(ippGetInteger(attribute, 0));
+            else if (name == "job-state")
+                entry.state = static_cast<ipp_jstate_t>(ippGetInteger(attribute, 0));
+            else if (name == "job-state-reasons")
+                reasons = attribute;
+            else if (name == "job-name")
+                job.document = text(attribute);
+            else if (name == "job-originating-user-name")
+                job.user = text(attribute);
+            else if (name == "job-originating-host-name")
+                job.machine = text(attribute);
+            else if (name == "job-printer-uri")
+                job.printer = printerOfUri(text(attribute));
+            else if (name == "number-of-documents")
+                documents = ippGetInteger(attribute, 0);
+            else if (name == "job-media-sheets-completed")
+                job.pagesPrinted = ippGetInteger(attribute, 0);
+            else if (name == "job-impressions")
+                job.totalPages = ippGetInteger(attribute, 0);
+            else if (name == "job-k-octets")
+                job.totalBytes = std::int64_t{ippGetInteger(attribute, 0)} * 1024;
+            else if (name == "copies")
+                job.copies = ippGetInteger(attribute, 0);
+            else if (name == "orientation-requested")
+                job.landscape = ippGetInteger(attribute, 0) == IPP_ORIENT_LANDSCAPE; // anything else: not landscape
+        }
+        // A job of another user comes without its document count: only the state tells.
+        entry.spooling = stillSpooling(entry.state, reasons, documents < 0 ? 1 : documents);
+        entry.job.status = jobStatus(entry.state, reasons, documents < 0 ? 1 : documents);
+        if (const auto found = printerStates.find(entry.job.printer); found != printerStates.end())
+            entry.job.status |= found->second;
+        if (entry.job.id != 0)
+            jobs.push_back(std::move(entry));
+    }
+    ippDelete(answer);
+    return jobs;
+}
+
+struct PrinterSnapshot
+{
+    std::vector<SpoolPrinter> printers;
+    std::map<std::string, std::uint32_t> states; // printer name → its part of the job status
+};
+
+PrinterSnapshot readPrinters(Connection &cups)
+{
+    static const char *const attributes[] = {"printer-name", "device-uri", "printer-state-reasons"};
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(attributes), nullptr, attributes);
+    PrinterSnapshot snapshot;
+    ipp_t *answer = cups.request(request);
+    if (!answer)
+        return snapshot;
+    ipp_attribute_t *attribute = ippFirstAttribute(answer);
+    while (attribute) {
+        while (attribute && ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
+            attribute = ippNextAttribute(answer);
+        if (!attribute)
+            break;
+        SpoolPrinter printer;
+        std::uint32_t state = 0;
+        for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_PRINTER; attribute = ippNextAttribute(answer)) {
+            const std::string name = ippGetName(attribute) ? ippGetName(attribute) : "";
+            if (name == "printer-name")
+                printer.name = text(attribute);
+            else if (name == "device-uri")
+                printer.port = text(attribute);
+            else if (name == "printer-state-reasons")
+                state = printerStatus(attribute);
+        }
+        if (printer.name.empty())
+            continue;
+        printer.server = cupsServer();
+        snapshot.states[printer.name] = state;
+        snapshot.printers.push_back(std::move(printer));
+    }
+    ippDelete(answer);
+    return snapshot;
+}
+
+bool jobOperation(ipp_op_t operation, const std::string &printer, std::uint32_t job)
+{
+    Connection cups;
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).c_str());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", static_cast<int>(job));
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *answer = cups.request(request);
+    const bool done = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(answer);
+    return done;
+}
+
+bool printerOperation(ipp_op_t operation, const std::string &printer)
+{
+    Connection cups;
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *answer = cups.request(request);
+    const bool done = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(answer);
+    return done;
+}
+
+class CupsSpooler : public Spooler
+{
+public:
+    ~CupsSpooler() override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        if (m_watch.joinable())
+            m_watch.join();
+    }
+
+    std::vector<SpoolPrinter> printers() override
+    {
+        Connection cups;
+        return readPrinters(cups).printers;
+    }
+
+    std::vector<SpoolJob> jobs(const std::string &printer) override
+    {
+        Connection cups;
+        const PrinterSnapshot printersNow = readPrinters(cups);
+        std::vector<SpoolJob> jobs;
+        for (CupsJob &entry : readJobs(cups, printer, printersNow.states))
+            jobs.push_back(std::move(entry.job));
+        return jobs;
+    }
+
+    // Holding a job that prints already would make CUPS print it again from the start.
+    bool holdJob(const std::string &printer, std::uint32_t job) override
+    {
+        const auto state = stateOf(printer, job);
+        return state && state->state != IPP_JSTATE_PROCESSING && jobOperation(IPP_OP_HOLD_JOB, printer, job);
+    }
+
+    // A job still receiving its data would be aborted for having no files.
+    bool releaseJob(const std::string &printer, std::uint32_t job) override
+    {
+        const auto state = stateOf(printer, job);
+        return state && !state->spooling && jobOperation(IPP_OP_RELEASE_JOB, printer, job);
+    }
+
+    bool cancelJob(const std::string &printer, std::uint32_t job) override { return jobOperation(IPP_OP_CANCEL_JOB, printer, job); }
+    bool restartJob(const std::string &printer, std::uint32_t job) override { return jobOperation(IPP_OP_RESTART_JOB, printer, job); }
+    bool pausePrinter(const std::string &printer) override { return printerOperation(IPP_OP_PAUSE_PRINTER, printer); }
+    bool resumePrinter(const std::string &printer) override { return printerOperation(IPP_OP_RESUME_PRINTER, printer); }
+
+    void startWatch(std::function<void()> wake) override
+    {
+        if (m_watch.joinable())
+            return;
+        m_wake = std::move(wake);
+        m_watch = std::thread([this] { watch(); });
+    }
+
+    void setWatching(bool watching) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_watching = watching;
+        }
+        m_changed.notify_all();
+    }
+
+    std::vector<JobNotice> takeNotices(bool &overflowed) override { return m_notices.take(overflowed); }
+
+private:
+    std::optional<CupsJob> stateOf(const std::string &printer, std::uint32_t job)
+    {
+        Connection cups;
+        for (CupsJob &entry : readJobs(cups, printer, {})) {
+            if (entry.job.id == job)
+                return std::move(entry);
+        }
+        return std::nullopt;
+    }
+
+    void notice(JobChange change, const SpoolPrinter &printer, const SpoolJob &job)
+    {
+        if (m_notices.push(JobNotice{change, printer, job}) && m_wake)
+            m_wake();
+    }
+
+    // One look: the printers there were at the start, their jobs diffed by id against the last
+    // look. A cupsd that is away yields no answer; the next look after it is back finds the jobs.
+    void look(std::map<std::uint32_t, SpoolJob> &known, const std::map<std::string, SpoolPrinter> &watched)
+    {
+        Connection cups;
+        if (!cups)
+            return;
+        const PrinterSnapshot printersNow = readPrinters(cups);
+        if (printersNow.printers.empty() && !watched.empty())
+            return; // no answer: nothing can be said about the jobs
+        std::map<std::uint32_t, SpoolJob> seen;
+        for (CupsJob &entry : readJobs(cups, std::string(), printersNow.states)) {
+            const auto printer = watched.find(entry.job.printer);
+            if (printer == watched.end())
+                continue; // a printer added later is not watched
+            const auto before = known.find(entry.job.id);
+            if (before == known.end())
+                notice(JobChange::Added, printer->second, entry.job);
+            else if (!(before->second == entry.job))
+                notice(JobChange::Changed, printer->second, entry.job);
+            seen.emplace(entry.job.id, std::move(entry.job));
+        }
+        for (const auto &[id, job] : known) {
+            if (!seen.contains(id)) {
+                if (const auto printer = watched.find(job.printer); printer != watched.end())
+                    notice(JobChange::Gone, printer->second, job);
+            }
+        }
+        known = std::move(seen);
+    }
+
+    void watch()
+    {
+        std::map<std::string, SpoolPrinter> watched; // the printers of the first answer
+        std::map<std::uint32_t, SpoolJob> known;
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            if (m_watching) {
+                lock.unlock();
+                if (watched.empty()) { // the first look, or cupsd was not there yet
+                    Connection cups;
+                    for (SpoolPrinter &printer : readPrinters(cups).printers)
+                        watched.emplace(printer.name, std::move(printer));
+                }
+                look(known, watched);
+                lock.lock();
+            }
+            m_changed.wait_for(lock, kPollInterval, [this] { return m_stop; });
+        }
+    }
+
+    NoticeQueue<JobNotice> m_notices{kQueueCapacity};
+    std::function<void()> m_wake;
+    std::thread m_watch;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_watching = true;
+    bool m_stop = false;
+};
+
+} // namespace
+
+std::unique_ptr<Spooler> openSpooler(std::string &error)
+{
+    Connection cups;
+    if (!cups) {
+        error = std::string("cannot reach the CUPS server ") + cupsServer();
+        return nullptr;
+    }
+    return std::make_unique<CupsSpooler>();
+}
+
+} // namespace quaylo::platform
