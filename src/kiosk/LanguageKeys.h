@@ -135,6 +135,11 @@ enum Key : int {
 };
 } // namespace order
 
+namespace printJobs {
+inline constexpr int Section = 7;
+enum Key : int { Title = 1, Print = 2, Cancel = 3, PrinterColumn = 4, DocumentColumn = 5, PagesColumn = 6, PriceColumn = 7, Close = 8 };
+} // namespace printJobs
+
 namespace addCredit {
 inline constexpr int Section = 10;
 enum Key : int { Title = 1, Code = 3, Redeem = 4, Close = 5, UserName = 6, Credit = 7 };

@@ -72,8 +72,7 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
                 raiseEvent(SessionCreditAccepted);
         });
     };
-    // Seams for the components still to come: the USB and drive locks, the printers monitor and
-    // the Windows policies.
+    // Seams for the components still to come: the USB and drive locks and the Windows policies.
 
     CoinMachine.setRemoteClient(&RemoteClient);
     WinLock.setRemoteClient(&RemoteClient);
@@ -173,6 +172,47 @@ void TdmModule::setBrowserTraces(std::unique_ptr<platform::BrowserTraces> traces
     m_traceCleaner = std::make_unique<BrowserTraceCleaner>(std::move(traces));
     LogOut.setTraceCleaner(m_traceCleaner.get());
     SystemEvents.setTraceCleaner(m_traceCleaner.get());
+}
+
+void TdmModule::setSpooler(std::unique_ptr<platform::Spooler> spooler)
+{
+    m_printControl.reset();
+    m_printersMonitor.reset();
+    if (!spooler)
+        return;
+    // The thin-client flag and the user are read once, when the control is made.
+    m_printersMonitor = std::make_unique<TvnQuayloPrintersMonitor>(std::move(spooler), LocalConfig.ThinClient(),
+                                                                   QString::fromStdString(platform::userName()));
+    m_printersMonitor->setRemoteClient(&RemoteClient);
+    m_printersMonitor->OnControlJob = [this](const QString &printer, quint32 jobId, quint32 command) {
+        swallowExceptions(lcKiosk(), [&] { PrintersMonitorControlJob(printer, jobId, command); });
+    };
+    m_printControl = std::make_unique<TvnPrintControl>(m_printersMonitor->Spooler());
+    m_printersMonitor->setActive(true);
+}
+
+void TdmModule::PrintersMonitorControlJob(const QString &printerName, quint32 jobId, quint32 command)
+{
+    const QString userFilter = LocalConfig.ThinClient() ? QString::fromStdString(platform::userName()) : QString();
+    if (m_printControl) {
+        swallowExceptions(lcKiosk(), [&] {
+            if (printerName == QLatin1String(CancelAllPrinterName))
+                m_printControl->CancelAllJobs(userFilter);
+            else if (printerName == QLatin1String(CancelPausedPrinterName))
+                m_printControl->CancelPausedJobs(userFilter);
+            else if (command == jcPause)
+                m_printControl->PauseJob(printerName, jobId);
+            else if (command == jcResume) {
+                m_printControl->ResumeJob(printerName, jobId);
+                m_printControl->ResumePrinter(printerName);
+            } else if (command == jcDelete)
+                m_printControl->DeleteJob(printerName, jobId);
+            else if (command == jcRestart)
+                m_printControl->RestartJob(printerName, jobId);
+        });
+    }
+    // The service repeats the command with its own rights (a paused printer, another user's job).
+    ServiceLink.SendPrintCommand(printerName, userFilter, static_cast<qint32>(jobId), static_cast<TPrintCommand>(command));
 }
 
 void TdmModule::Start()

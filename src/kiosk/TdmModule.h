@@ -13,6 +13,8 @@
 #include "lockdown/TvnWinLock.h"
 #include "lockdown/TvnWindowSecurity.h"
 #include "platform/BrowserTraces.h"
+#include "platform/Spooler.h"
+#include "printing/TvnPrintersMonitor.h"
 #include "platform/WindowSystem.h"
 #include "payment/TCCTalkAcceptor.h"
 #include "payment/TCoinMachine.h"
@@ -81,6 +83,9 @@ public:
     // The browser clean-up of the logout and the scheduled actions (none in tests without one).
     void setBrowserTraces(std::unique_ptr<platform::BrowserTraces> traces);
     BrowserTraceCleaner *TraceCleaner() const { return m_traceCleaner.get(); }
+    // The print control on the system's spooler (none in tests without one).
+    void setSpooler(std::unique_ptr<platform::Spooler> spooler);
+    TvnQuayloPrintersMonitor *PrintersMonitor() const { return m_printersMonitor.get(); }
 
     // Starts the companion's watchdog, the window manager, and the links to the service and to
     // the server, each with one attempt at once.
@@ -112,6 +117,8 @@ private:
     void TimerErrorTimer();
     void MessageMonitorMessage(TMessage &message);
     void CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount);
+    // Carries out a job command of the print control and reports it to the service.
+    void PrintersMonitorControlJob(const QString &printerName, quint32 jobId, quint32 command);
     // The journal's name for an acceptor's money: "coin" or "note".
     QString acceptorSource(const TCCTalkAcceptor &acceptor) const;
     bool acceptorWanted(bool allowedBySettings) const;
@@ -125,6 +132,8 @@ private:
     std::unique_ptr<TvnWindowSecurity> m_windowSecurity;
     std::unique_ptr<TvnProgramControl> m_programControl;
     std::unique_ptr<BrowserTraceCleaner> m_traceCleaner;
+    std::unique_ptr<TvnQuayloPrintersMonitor> m_printersMonitor;
+    std::unique_ptr<TvnPrintControl> m_printControl; // the module's own, for the commands
 };
 
 } // namespace quaylo

@@ -19,6 +19,7 @@
 #include "kiosk/windows/TfrmLog.h"
 #include "kiosk/windows/TfrmMain.h"
 #include "kiosk/windows/TfrmOrder.h"
+#include "kiosk/windows/TfrmPrint.h"
 #include "kiosk/windows/TfrmSendMessage.h"
 #include "kiosk/windows/TfrmSessionInfo.h"
 #include "kiosk/windows/TfrmTerminate.h"
@@ -27,6 +28,7 @@
 #include "platform/BrowserTraces.h"
 #include "platform/KeyboardHook.h"
 #include "platform/ScreenSaverControl.h"
+#include "platform/Spooler.h"
 #include "platform/SystemIdentity.h"
 #include "platform/WindowStacking.h"
 #include "platform/WindowSystem.h"
@@ -96,6 +98,13 @@ int main(int argc, char **argv)
         module.setWindowSystem(
             openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:"));
         module.setBrowserTraces(platform::openBrowserTraces(std::string()));
+        {
+            std::string spoolerError;
+            auto spooler = platform::openSpooler(spoolerError);
+            if (!spooler)
+                qCWarning(lcKiosk).noquote() << "no print control, jobs print unchecked:" << QString::fromStdString(spoolerError);
+            module.setSpooler(std::move(spooler));
+        }
         TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
         SystemScreenSaverGuard systemScreenSaver(
@@ -106,6 +115,7 @@ int main(int argc, char **argv)
         TfrmCreditWarning creditWarning(module, texts);
         TfrmSendMessage sendMessage(module, texts);
         TfrmOrder order(module, texts);
+        TfrmPrint print(module, texts);
         TfrmTerminate terminate(module, texts);
         TfrmAddCredit addCredit(module, texts);
         TfrmDialogs dialogs(texts);
@@ -114,6 +124,7 @@ int main(int argc, char **argv)
         bar.setMenuWindow(TfrmMain::MenuItem::SessionInfo, &sessionInfo);
         bar.setMenuWindow(TfrmMain::MenuItem::SendMessage, &sendMessage);
         bar.setMenuWindow(TfrmMain::MenuItem::Order, &order);
+        bar.setMenuWindow(TfrmMain::MenuItem::PrintJobs, &print);
         bar.setMenuWindow(TfrmMain::MenuItem::AddCredit, &addCredit);
         bar.setMenuWindow(TfrmMain::MenuItem::EditUserAccount, &editUserAccount);
         module.ProductListArrived = [&order](const TProductList &products) { order.ProductList(products); };
@@ -151,7 +162,7 @@ int main(int argc, char **argv)
         stack.add(&bar, KioskWindowStack::SessionBar);
         stack.add(&sessionInfo, KioskWindowStack::SessionWindows);
         stack.add(&creditWarning, KioskWindowStack::SessionWindows);
-        for (QWidget *window : std::initializer_list<QWidget *>{&sendMessage, &order, &addCredit, &editUserAccount})
+        for (QWidget *window : std::initializer_list<QWidget *>{&sendMessage, &order, &print, &addCredit, &editUserAccount})
             stack.add(window, KioskWindowStack::SessionWindows);
         stack.add(&dialogs, KioskWindowStack::Dialogs);
         stack.add(&terminate, KioskWindowStack::Dialogs);

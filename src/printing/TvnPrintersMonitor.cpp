@@ -99,6 +99,7 @@ void TvnQuayloPrintersMonitor::NewJob(const TSpoolJobInformation &job)
     if (job.Job.id == 0 || !ours(job))
         return;
     const QString printer = QString::fromStdString(job.Printer.name);
+    qCInfo(lcPrinting).noquote() << "print job" << job.Job.id << "on" << printer << "is held until it is spooled";
     PrintControl().RequestPause(printer, job.Job.id);
     m_held.emplace(printer, job.Job.id);
 }
@@ -109,8 +110,10 @@ void TvnQuayloPrintersMonitor::JobChange(const TSpoolJobInformation &job)
     if (job.JobEvent != sjePaused || job.Job.pagesPrinted != 0 || !ours(job))
         return;
     const QString printer = QString::fromStdString(job.Printer.name);
-    if (m_held.erase({printer, job.Job.id}) > 0)
+    if (m_held.erase({printer, job.Job.id}) > 0) {
+        qCInfo(lcPrinting).noquote() << "print job" << job.Job.id << "on" << printer << "is released";
         PrintControl().RequestResume(printer, job.Job.id);
+    }
 }
 
 void TvnQuayloPrintersMonitor::HandleBusMessage(TMessage &message)

@@ -8,6 +8,7 @@
 #include "support/ReadOnlyFolder.h"
 
 #include "support/FakeDesktop.h"
+#include "support/FakeSpooler.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,37 @@ TEST_F(DataModuleTest, TheEndOfASessionCancelsThePrintJobsAndTheProfileDecidesTh
     BroadcastBusMessage(bus::SessionEnded);
     // The module hears bus 10 before this later listener, so its own broadcasts come first here.
     EXPECT_EQ(recorder.codes, (std::vector<std::uint32_t>{bus::CloseCustomerWindows, bus::CancelPausedPrintJobs, bus::SessionEnded}));
+}
+
+TEST_F(DataModuleTest, PrintCommandsAreCarriedOutAndReportedToTheService)
+{
+    auto owned = std::make_unique<test::FakeSpooler>();
+    test::FakeSpooler &spooler = *owned;
+    const auto localJob = [](std::uint32_t id, std::uint32_t status) {
+        platform::SpoolJob job;
+        job.id = id;
+        job.printer = "Laser";
+        job.machine = "localhost";
+        job.status = status;
+        return job;
+    };
+    spooler.jobList = {localJob(5, platform::jobstatus::Paused), localJob(6, 0)};
+    module.setSpooler(std::move(owned));
+    ASSERT_TRUE(module.PrintersMonitor());
+    EXPECT_TRUE(spooler.watching);
+    const qint32 before = module.ServiceLink.PrintCommandRecord().Sequence;
+
+    // A held job released: the job and its printer, and the service told with the next number.
+    module.PrintersMonitor()->PrintControl().RequestResume(QStringLiteral("Laser"), 5);
+    EXPECT_EQ(spooler.done, (std::vector<std::string>{"release Laser 5", "resume-printer Laser 0"}));
+    EXPECT_EQ(module.ServiceLink.PrintCommandRecord(), (TPrintCommandRec{before + 1, QStringLiteral("Laser"), QString(), 5, pcResume}));
+
+    // The session's end with "cancel paused": the reserved name stands for the whole machine.
+    spooler.done.clear();
+    BroadcastBusMessage(bus::CancelPausedPrintJobs);
+    EXPECT_EQ(spooler.done, (std::vector<std::string>{"cancel Laser 5"}));
+    EXPECT_EQ(module.ServiceLink.PrintCommandRecord(),
+              (TPrintCommandRec{before + 2, QLatin1String(CancelPausedPrinterName), QString(), 0, pcDelete}));
 }
 
 TEST_F(DataModuleTest, TheCompanionIsWatchedFromTheStartAndClosedWithTheKiosk)

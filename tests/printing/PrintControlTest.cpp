@@ -4,6 +4,7 @@
 #include "printing/TvnPrintersMonitor.h"
 
 #include "support/BusRecorder.h"
+#include "support/FakeSpooler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,53 +15,9 @@ namespace js = platform::jobstatus;
 using platform::JobChange;
 using platform::SpoolJob;
 using platform::SpoolPrinter;
+using test::FakeSpooler;
 
 namespace {
-
-// A spooler whose printers, jobs and notices the test sets; records what was asked of it.
-class FakeSpooler : public platform::Spooler
-{
-public:
-    std::vector<SpoolPrinter> printers() override { return printerList; }
-    std::vector<SpoolJob> jobs(const std::string &printer) override
-    {
-        std::vector<SpoolJob> of;
-        for (const SpoolJob &job : jobList) {
-            if (job.printer == printer)
-                of.push_back(job);
-        }
-        return of;
-    }
-    bool holdJob(const std::string &printer, std::uint32_t job) override { return record("hold", printer, job); }
-    bool releaseJob(const std::string &printer, std::uint32_t job) override { return record("release", printer, job); }
-    bool cancelJob(const std::string &printer, std::uint32_t job) override { return record("cancel", printer, job); }
-    bool restartJob(const std::string &printer, std::uint32_t job) override { return record("restart", printer, job); }
-    bool pausePrinter(const std::string &printer) override { return record("pause-printer", printer, 0); }
-    bool resumePrinter(const std::string &printer) override { return record("resume-printer", printer, 0); }
-    void startWatch(std::function<void()> wake) override { m_wake = std::move(wake); }
-    void setWatching(bool on) override { watching = on; }
-    std::vector<platform::JobNotice> takeNotices(bool &overflowed) override
-    {
-        overflowed = false;
-        return std::exchange(pending, {});
-    }
-
-    bool record(const char *what, const std::string &printer, std::uint32_t job)
-    {
-        done.push_back(std::string(what) + " " + printer + " " + std::to_string(job));
-        return true;
-    }
-
-    std::vector<SpoolPrinter> printerList{{"Laser", "socket://10.0.0.9", "", ""}, {"Laser1", "usb://x", "", ""},
-                                          {"ToFile", "FILE:", "", ""}};
-    std::vector<SpoolJob> jobList;
-    std::vector<platform::JobNotice> pending;
-    std::vector<std::string> done;
-    bool watching = false;
-
-private:
-    std::function<void()> m_wake;
-};
 
 SpoolJob job(std::uint32_t id, const char *printer, std::uint32_t status, const char *machine = "KIOSK-7", const char *user = "kiosk")
 {
