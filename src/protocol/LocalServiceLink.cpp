@@ -42,7 +42,12 @@ void LocalServiceLink::handleConnected()
     m_timer->stop();
     send(cmdExecCtrlAltDelData, m_ctrlAltDel.encode());
     send(cmdExecSysSecurityData, m_security.encode());
-    send(cmdExecPrintData, m_printCommand.encode());
+    // A command that may not have arrived must not go out with the number 0, which the service
+    // ignores: a released receipt would wait on a paused queue.
+    if (m_printCommandPending && m_printCommand.Sequence == 0)
+        m_printCommand.Sequence = 1;
+    m_printCommandPending = !send(cmdExecPrintData, m_printCommand.encode());
+    m_printCommandSent.start();
     raiseEvent(OnLinkChange, true);
 }
 
@@ -51,6 +56,8 @@ void LocalServiceLink::handleDisconnected()
     qCWarning(lcProtocol).noquote() << "the link to the terminal service is down; connecting again every" << m_timer->interval() << "ms";
     m_ctrlAltDel.Sequence = 0;
     m_security.Sequence = 0;
+    if (m_printCommand.Sequence != 0 && m_printCommandSent.isValid() && m_printCommandSent.elapsed() < PrintCommandResendWindowMs)
+        m_printCommandPending = true;
     m_printCommand.Sequence = 0;
     m_timer->start();
     raiseEvent(OnLinkChange, false);
@@ -103,15 +110,19 @@ void LocalServiceLink::SendPrintCommand(const QString &printerName, const QStrin
     m_printCommand.UserFilter = userFilter;
     m_printCommand.JobId = jobId;
     m_printCommand.Command = command;
-    send(cmdExecPrintData, m_printCommand.encode());
+    m_printCommandPending = !send(cmdExecPrintData, m_printCommand.encode());
+    m_printCommandSent.start();
 }
 
-void LocalServiceLink::send(TSessionCommand command, const QByteArray &payload)
+bool LocalServiceLink::send(TSessionCommand command, const QByteArray &payload)
 {
+    bool sent = false;
     swallowExceptions(lcProtocol(), [&] {
-        if (m_socket->Connection().Send(buildMessage(command, payload)))
+        sent = m_socket->Connection().Send(buildMessage(command, payload));
+        if (sent)
             raiseEvent(OnSent, command, payload);
     });
+    return sent;
 }
 
 } // namespace quaylo

@@ -8,6 +8,7 @@
 #include "settings/TvnLocalConfig.h"
 
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -55,6 +56,9 @@ public:
     const TCtrlAltDelRec &CtrlAltDelRecord() const { return m_ctrlAltDel; }
     const TSysSecurityRec &SecurityRecord() const { return m_security; }
     const TPrintCommandRec &PrintCommandRecord() const { return m_printCommand; }
+    // A print command sent this long before the link dropped may not have arrived: it goes out
+    // again, with a new number, when the link comes back. 2000 ms in service.
+    int PrintCommandResendWindowMs = 2000;
 
     // What crosses the link, for diagnostics; sent messages only when they went out.
     std::function<void(TSessionCommand command, const QByteArray &payload)> OnSent;
@@ -65,7 +69,7 @@ protected:
     void HandleBusMessage(TMessage &message) override;
 
 private:
-    void send(TSessionCommand command, const QByteArray &payload);
+    bool send(TSessionCommand command, const QByteArray &payload);
     void handleConnected();
     void handleDisconnected();
     void handleMessage(const QByteArray &message);
@@ -77,6 +81,8 @@ private:
     TCtrlAltDelRec m_ctrlAltDel;
     TSysSecurityRec m_security;
     TPrintCommandRec m_printCommand;
+    bool m_printCommandPending = false; // not known to have reached the service
+    QElapsedTimer m_printCommandSent;
 };
 
 } // namespace quaylo

@@ -97,6 +97,26 @@ TEST_F(LocalServiceLinkTest, CtrlAltDelFollowsTheBusAndSequencesRestartAfterADro
     EXPECT_EQ(received<TPrintCommandRec>(cmdExecPrintData)[0].Sequence, 0);
 }
 
+TEST_F(LocalServiceLinkTest, APrintCommandTheDropMayHaveLostGoesOutAgainWithANewNumber)
+{
+    for (const int window : {2000, 0}) {
+        SCOPED_TRACE(window);
+        link.PrintCommandResendWindowMs = window;
+        connectLink();
+        link.SendPrintCommand(QStringLiteral("Receipts"), QString(), 17, pcResume);
+        ASSERT_TRUE(service.waitFor(cmdExecPrintData, 2));
+        service.received.clear();
+        service.connection->connection()->disconnectFromHost();
+        ASSERT_TRUE(service.waitFor(cmdExecPrintData));
+        const auto again = received<TPrintCommandRec>(cmdExecPrintData);
+        // Within the window: a fresh number the service acts on; long after it: 0, ignored.
+        EXPECT_EQ(again[0], (TPrintCommandRec{window > 0 ? 1 : 0, QStringLiteral("Receipts"), QString(), 17, pcResume}));
+        service.connection->connection()->disconnectFromHost();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !link.Connected(); }, 5000));
+        service.received.clear();
+    }
+}
+
 TEST_F(LocalServiceLinkTest, RecordsFilledWhileDownGoOutWhenTheLinkComesUp)
 {
     // The server link is up (a profile arrived) while the service is not there yet.
