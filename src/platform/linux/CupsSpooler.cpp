@@ -1,17 +1,13 @@
 #include "platform/Spooler.h"
 
-#include "platform/NoticeQueue.h"
+#include "platform/PollingJobWatch.h"
 
 #include <cups/cups.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace quaylo::platform {
 
@@ -252,20 +248,25 @@ bool printerOperation(ipp_op_t operation, const std::string &printer)
     return done;
 }
 
+// The jobs of every printer as one look of the watch; none when cupsd does not answer.
+std::optional<PollingJobWatch::Look> lookAtJobs()
+{
+    Connection cups;
+    if (!cups)
+        return std::nullopt;
+    PrinterSnapshot printersNow = readPrinters(cups);
+    if (printersNow.printers.empty())
+        return std::nullopt; // no answer, or nothing to watch
+    PollingJobWatch::Look look;
+    for (CupsJob &entry : readJobs(cups, std::string(), printersNow.states))
+        look.jobs.push_back(std::move(entry.job));
+    look.printers = std::move(printersNow.printers);
+    return look;
+}
+
 class CupsSpooler : public Spooler
 {
 public:
-    ~CupsSpooler() override
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        if (m_watch.joinable())
-            m_watch.join();
-    }
-
     std::vector<SpoolPrinter> printers() override
     {
         Connection cups;
@@ -301,24 +302,11 @@ public:
     bool pausePrinter(const std::string &printer) override { return printerOperation(IPP_OP_PAUSE_PRINTER, printer); }
     bool resumePrinter(const std::string &printer) override { return printerOperation(IPP_OP_RESUME_PRINTER, printer); }
 
-    void startWatch(std::function<void()> wake) override
-    {
-        if (m_watch.joinable())
-            return;
-        m_wake = std::move(wake);
-        m_watch = std::thread([this] { watch(); });
-    }
-
-    void setWatching(bool watching) override
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_watching = watching;
-        }
-        m_changed.notify_all();
-    }
-
-    std::vector<JobNotice> takeNotices(bool &overflowed) override { return m_notices.take(overflowed); }
+    // CUPS's own notifications are pull-only: a look a second is as quick, and heals itself
+    // after a cupsd restart.
+    void startWatch(std::function<void()> wake) override { m_watch.start(std::move(wake)); }
+    void setWatching(bool watching) override { m_watch.setWatching(watching); }
+    std::vector<JobNotice> takeNotices(bool &overflowed) override { return m_watch.take(overflowed); }
 
 private:
     std::optional<CupsJob> stateOf(const std::string &printer, std::uint32_t job)
@@ -331,70 +319,7 @@ private:
         return std::nullopt;
     }
 
-    void notice(JobChange change, const SpoolPrinter &printer, const SpoolJob &job)
-    {
-        if (m_notices.push(JobNotice{change, printer, job}) && m_wake)
-            m_wake();
-    }
-
-    // One look: the printers there were at the start, their jobs diffed by id against the last
-    // look. A cupsd that is away yields no answer; the next look after it is back finds the jobs.
-    void look(std::map<std::uint32_t, SpoolJob> &known, const std::map<std::string, SpoolPrinter> &watched)
-    {
-        Connection cups;
-        if (!cups)
-            return;
-        const PrinterSnapshot printersNow = readPrinters(cups);
-        if (printersNow.printers.empty() && !watched.empty())
-            return; // no answer: nothing can be said about the jobs
-        std::map<std::uint32_t, SpoolJob> seen;
-        for (CupsJob &entry : readJobs(cups, std::string(), printersNow.states)) {
-            const auto printer = watched.find(entry.job.printer);
-            if (printer == watched.end())
-                continue; // a printer added later is not watched
-            const auto before = known.find(entry.job.id);
-            if (before == known.end())
-                notice(JobChange::Added, printer->second, entry.job);
-            else if (!(before->second == entry.job))
-                notice(JobChange::Changed, printer->second, entry.job);
-            seen.emplace(entry.job.id, std::move(entry.job));
-        }
-        for (const auto &[id, job] : known) {
-            if (!seen.contains(id)) {
-                if (const auto printer = watched.find(job.printer); printer != watched.end())
-                    notice(JobChange::Gone, printer->second, job);
-            }
-        }
-        known = std::move(seen);
-    }
-
-    void watch()
-    {
-        std::map<std::string, SpoolPrinter> watched; // the printers of the first answer
-        std::map<std::uint32_t, SpoolJob> known;
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            if (m_watching) {
-                lock.unlock();
-                if (watched.empty()) { // the first look, or cupsd was not there yet
-                    Connection cups;
-                    for (SpoolPrinter &printer : readPrinters(cups).printers)
-                        watched.emplace(printer.name, std::move(printer));
-                }
-                look(known, watched);
-                lock.lock();
-            }
-            m_changed.wait_for(lock, kPollInterval, [this] { return m_stop; });
-        }
-    }
-
-    NoticeQueue<JobNotice> m_notices{kQueueCapacity};
-    std::function<void()> m_wake;
-    std::thread m_watch;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_watching = true;
-    bool m_stop = false;
+    PollingJobWatch m_watch{lookAtJobs, kPollInterval, kQueueCapacity};
 };
 
 } // namespace
