@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -176,4 +180,99 @@ TEST_F(CupsSpooler, TheWatchReportsNewChangedAndGoneJobs)
     EXPECT_EQ(notices.back().printer.name, "SpoolTest");
     EXPECT_TRUE(spooler->cancelJob("SpoolTest", id));
     ASSERT_TRUE(collect(JobChange::Gone));
+}
+
+namespace {
+
+// A private cupsd of its own with CUPS's stock default policy, which the kiosk's ordinary
+// account meets in a shop: its own jobs are its to hold, release and cancel; another user's job
+// and the printer are not.
+class CupsStockPolicy : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as another user";
+        dir = fs::temp_directory_path() / ("quaylo-cups-stock-" + std::to_string(getpid()));
+        socket = shell("QUAYLO_CUPS_POLICY=stock " QUAYLO_SOURCE_DIR "/scripts/private-cups " + dir.string());
+        ASSERT_TRUE(fs::exists(socket)) << socket;
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            shell(QUAYLO_SOURCE_DIR "/scripts/private-cups stop " + dir.string());
+    }
+
+    // Runs `work` as the user nobody in a child process; what it prints comes back.
+    std::string asNobody(const std::function<std::string()> &work)
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return "no pipe";
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            setenv("CUPS_SERVER", socket.c_str(), 1);
+            cupsSetServer(socket.c_str());
+            std::string result = "could not become nobody";
+            if (setgid(65534) == 0 && setuid(65534) == 0)
+                result = work();
+            [[maybe_unused]] const auto written = write(pipeEnds[1], result.data(), result.size());
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        std::string output;
+        char buffer[256];
+        ssize_t got;
+        while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+        close(pipeEnds[0]);
+        waitpid(child, nullptr, 0);
+        return output;
+    }
+
+    fs::path dir;
+    std::string socket;
+};
+
+} // namespace
+
+TEST_F(CupsStockPolicy, TheKioskActsOnItsOwnJobsOnlyAndMayNotResumeAPrinter)
+{
+    // Another user's job (root's), held.
+    const std::uint32_t theirs = submitted(shell("echo theirs | CUPS_SERVER=" + socket + " lp -d Office -H hold"));
+    ASSERT_NE(theirs, 0U);
+    const std::string outcome = asNobody([&] {
+        const std::uint32_t mine = submitted(shell("echo mine | lp -d Office -H hold"));
+        std::string error;
+        auto spooler = quaylo::platform::openSpooler(error);
+        if (!spooler || mine == 0)
+            return std::string("no spooler or no job: ") + error;
+        eventually([&] {
+            for (const SpoolJob &j : spooler->jobs("Office")) {
+                if (j.id == mine && j.status == js::Paused)
+                    return true;
+            }
+            return false;
+        });
+        std::string report;
+        for (const SpoolJob &j : spooler->jobs("Office")) {
+            if (j.id == theirs)
+                report += "theirs-listed user=" + j.user + ";";
+        }
+        report += std::string("release-theirs=") + (spooler->releaseJob("Office", theirs) ? "yes" : "no") + ";";
+        report += std::string("cancel-theirs=") + (spooler->cancelJob("Office", theirs) ? "yes" : "no") + ";";
+        report += std::string("resume-printer=") + (spooler->resumePrinter("Office") ? "yes" : "no") + ";";
+        report += std::string("release-mine=") + (spooler->releaseJob("Office", mine) ? "yes" : "no") + ";";
+        return report;
+    });
+    // Another user's job is listed without its owner, and left alone.
+    EXPECT_NE(outcome.find("theirs-listed user=;"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("release-theirs=no;"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("cancel-theirs=no;"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("resume-printer=no;"), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("release-mine=yes;"), std::string::npos) << outcome;
+    EXPECT_NE(shell("CUPS_SERVER=" + socket + " lpstat -o Office"), "") << "root's job is still there";
 }
