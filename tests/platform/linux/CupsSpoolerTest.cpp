@@ -276,3 +276,44 @@ TEST_F(CupsStockPolicy, TheKioskActsOnItsOwnJobsOnlyAndMayNotResumeAPrinter)
     EXPECT_NE(outcome.find("release-mine=yes;"), std::string::npos) << outcome;
     EXPECT_NE(shell("CUPS_SERVER=" + socket + " lpstat -o Office"), "") << "root's job is still there";
 }
+
+TEST_F(CupsStockPolicy, TheWatchGoesOnAfterCupsdRestarts)
+{
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+    cupsSetServer(socket.c_str());
+    std::string error;
+    auto spooler = quaylo::platform::openSpooler(error);
+    ASSERT_TRUE(spooler) << error;
+    spooler->startWatch([] {});
+    std::vector<quaylo::platform::JobNotice> notices;
+    const auto added = [&](std::uint32_t id) {
+        return eventually([&] {
+            bool overflowed = false;
+            for (auto &notice : spooler->takeNotices(overflowed))
+                notices.push_back(std::move(notice));
+            return std::any_of(notices.begin(), notices.end(),
+                               [&](const auto &n) { return n.job.id == id && n.change == JobChange::Added; });
+        });
+    };
+    const std::uint32_t before = submitted(shell("echo before | lp -d Office -H hold"));
+    ASSERT_TRUE(added(before));
+
+    // cupsd ends and comes back on the same socket; its pid is the second line of the pids file.
+    std::ifstream pids(dir / "pids");
+    std::string listener, cupsd;
+    std::getline(pids, listener);
+    std::getline(pids, cupsd);
+    ASSERT_FALSE(cupsd.empty());
+    shell("kill " + cupsd + "; while kill -0 " + cupsd + " 2>/dev/null; do sleep 0.1; done");
+    shell("cupsd -f -c " + (dir / "cupsd.conf").string() + " -s " + (dir / "cups-files.conf").string()
+          + " </dev/null >/dev/null 2>&1 & echo $! > " + (dir / "restarted").string());
+    std::ifstream restarted(dir / "restarted");
+    std::string newPid;
+    std::getline(restarted, newPid);
+    std::ofstream(dir / "pids") << listener << "\n" << newPid << "\n";
+    ASSERT_TRUE(eventually([] { return shell("lpstat -r") == "scheduler is running"; }));
+
+    const std::uint32_t after = submitted(shell("echo after | lp -d Office -H hold"));
+    ASSERT_NE(after, 0U);
+    EXPECT_TRUE(added(after)) << "the watch did not see a job after the restart";
+}
