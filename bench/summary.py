@@ -74,6 +74,11 @@ if tick and "cpu_time" in tick:
     report(f"window manager tick with 50 windows: {cpu_ms:.2f} ms CPU (goal <= {tick['goal_cpu_ms']:.1f})",
            cpu_ms <= tick["goal_cpu_ms"])
 
+look = benchmarks("spool_watch").get("BM_SpoolWatchLook_50Jobs")
+if look and "cpu_ms_per_look" in look:
+    report(f"print control's watch with {look['jobs']:.0f} jobs queued: {look['cpu_ms_per_look']:.2f} ms CPU a look, "
+           f"once a second (goal <= {look['goal_cpu_ms']:.0f})", look["cpu_ms_per_look"] <= look["goal_cpu_ms"])
+
 idle_path = results / "kiosk_idle.json"
 if idle_path.exists():
     idle = json.loads(idle_path.read_text())

@@ -18,15 +18,18 @@ constexpr double kRequestTimeoutSeconds = 5.0;
 constexpr auto kPollInterval = std::chrono::milliseconds(1000);
 constexpr std::size_t kQueueCapacity = 1024;
 
-// One connection to the CUPS server that CUPS_SERVER (or the client configuration) names,
-// with bounded waits: a hung cupsd never stalls the caller for long.
+// One connection to the CUPS server that CUPS_SERVER (or the client configuration) names. Calls
+// made for the main thread wait a bounded time, so a hung cupsd never stalls the kiosk; the
+// watch's own thread waits without that bound, which costs libcups a poll() before every read.
 class Connection
 {
 public:
-    Connection()
+    enum Wait { Bounded, Unbounded };
+
+    explicit Connection(Wait wait = Bounded)
     {
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
-        if (m_http)
+        if (m_http && wait == Bounded)
             httpSetTimeout(m_http, kRequestTimeoutSeconds, nullptr, nullptr);
     }
     ~Connection() { httpClose(m_http); }
@@ -103,10 +106,13 @@ struct CupsJob
     bool spooling = false;
 };
 
+// Everything the print control reads of a job, and the part that changes while it waits.
 const char *const kJobAttributes[] = {"job-id", "job-state", "job-state-reasons", "job-name", "job-originating-user-name",
                                       "job-originating-host-name", "job-printer-uri", "number-of-documents",
                                       "job-media-sheets-completed", "job-impressions", "job-k-octets", "copies",
                                       "orientation-requested"};
+const char *const kJobStateAttributes[] = {"job-id", "job-state", "job-state-reasons", "job-printer-uri", "number-of-documents",
+                                           "job-media-sheets-completed"};
 
 std::string printerOfUri(const std::string &uri)
 {
@@ -114,21 +120,12 @@ std::string printerOfUri(const std::string &uri)
     return slash == std::string::npos ? uri : uri.substr(slash + 1);
 }
 
-// The not-completed jobs of one printer ("" for all), each as the spooler sees it now.
-std::vector<CupsJob> readJobs(Connection &cups, const std::string &printer, const std::map<std::string, std::uint32_t> &printerStates)
+// The jobs an answer describes, one group of attributes each.
+std::vector<CupsJob> jobsOf(ipp_t *answer, const std::map<std::string, std::uint32_t> &printerStates)
 {
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printer.empty() ? "ipp://localhost/" : printerUri(printer).c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(kJobAttributes), nullptr,
-                  kJobAttributes);
     std::vector<CupsJob> jobs;
-    ipp_t *answer = cups.request(request);
     if (!answer)
         return jobs;
-    // Each job is one group of attributes, the groups separated by a separator attribute.
     ipp_attribute_t *attribute = ippFirstAttribute(answer);
     while (attribute) {
         while (attribute && ippGetGroupTag(attribute) != IPP_TAG_JOB)
@@ -178,6 +175,37 @@ std::vector<CupsJob> readJobs(Connection &cups, const std::string &printer, cons
     }
     ippDelete(answer);
     return jobs;
+}
+
+template <std::size_t Count>
+ipp_t *jobsRequest(ipp_op_t operation, const std::string &printer, const char *const (&attributes)[Count])
+{
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer.empty() ? "ipp://localhost/" : printerUri(printer).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(Count), nullptr, attributes);
+    return request;
+}
+
+// The not-completed jobs of one printer ("" for all), each as the spooler sees it now.
+template <std::size_t Count = std::size(kJobAttributes)>
+std::vector<CupsJob> readJobs(Connection &cups, const std::string &printer, const std::map<std::string, std::uint32_t> &printerStates,
+                              const char *const (&attributes)[Count] = kJobAttributes)
+{
+    ipp_t *request = jobsRequest(IPP_OP_GET_JOBS, printer, attributes);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    return jobsOf(cups.request(request), printerStates);
+}
+
+std::optional<CupsJob> readJob(Connection &cups, const std::string &printer, std::uint32_t id)
+{
+    ipp_t *request = jobsRequest(IPP_OP_GET_JOB_ATTRIBUTES, printer, kJobAttributes);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", static_cast<int>(id));
+    auto jobs = jobsOf(cups.request(request), {});
+    if (jobs.empty())
+        return std::nullopt;
+    return std::move(jobs.front());
 }
 
 struct PrinterSnapshot
@@ -248,21 +276,45 @@ bool printerOperation(ipp_op_t operation, const std::string &printer)
     return done;
 }
 
-// The jobs of every printer as one look of the watch; none when cupsd does not answer.
-std::optional<PollingJobWatch::Look> lookAtJobs()
+// The watch's look: the printers and the changing part of every job each second; a job's other
+// fields (owner, name, copies ...) only the first time it is seen.
+class JobLook
 {
-    Connection cups;
-    if (!cups)
-        return std::nullopt;
-    PrinterSnapshot printersNow = readPrinters(cups);
-    if (printersNow.printers.empty())
-        return std::nullopt; // no answer, or nothing to watch
-    PollingJobWatch::Look look;
-    for (CupsJob &entry : readJobs(cups, std::string(), printersNow.states))
-        look.jobs.push_back(std::move(entry.job));
-    look.printers = std::move(printersNow.printers);
-    return look;
-}
+public:
+    std::optional<PollingJobWatch::Look> operator()()
+    {
+        Connection cups(Connection::Unbounded);
+        if (!cups)
+            return std::nullopt;
+        PrinterSnapshot printersNow = readPrinters(cups);
+        if (printersNow.printers.empty())
+            return std::nullopt; // no answer, or nothing to watch
+        PollingJobWatch::Look look;
+        std::map<Key, SpoolJob> details;
+        for (CupsJob &entry : readJobs(cups, std::string(), printersNow.states, kJobStateAttributes)) {
+            const Key key{entry.job.printer, entry.job.id};
+            auto known = m_details.find(key);
+            if (known == m_details.end()) {
+                const auto full = readJob(cups, entry.job.printer, entry.job.id);
+                if (!full)
+                    continue; // gone meanwhile
+                known = m_details.emplace(key, full->job).first;
+            }
+            SpoolJob job = known->second;
+            job.status = entry.job.status;
+            job.pagesPrinted = entry.job.pagesPrinted;
+            details.emplace(key, known->second);
+            look.jobs.push_back(std::move(job));
+        }
+        m_details = std::move(details);
+        look.printers = std::move(printersNow.printers);
+        return look;
+    }
+
+private:
+    using Key = std::pair<std::string, std::uint32_t>;
+    std::map<Key, SpoolJob> m_details;
+};
 
 class CupsSpooler : public Spooler
 {
@@ -319,7 +371,7 @@ private:
         return std::nullopt;
     }
 
-    PollingJobWatch m_watch{lookAtJobs, kPollInterval, kQueueCapacity};
+    PollingJobWatch m_watch{JobLook(), kPollInterval, kQueueCapacity};
 };
 
 } // namespace
