@@ -217,8 +217,10 @@ protected:
             setenv("CUPS_SERVER", socket.c_str(), 1);
             cupsSetServer(socket.c_str());
             std::string result = "could not become nobody";
-            if (setgid(65534) == 0 && setuid(65534) == 0)
+            if (setgid(65534) == 0 && setuid(65534) == 0) {
+                cupsSetUser(nullptr); // libcups keeps the name it found first: the parent's
                 result = work();
+            }
             [[maybe_unused]] const auto written = write(pipeEnds[1], result.data(), result.size());
             _exit(0);
         }
