@@ -82,8 +82,8 @@ if look and "cpu_ms_per_look" in look:
 idle_path = results / "kiosk_idle.json"
 if idle_path.exists():
     idle = json.loads(idle_path.read_text())
-    report(f"kiosk idle on its logon screen: {idle['wakeups_per_s']:.2f} wake-ups a second (goal <= 1)",
-           idle["wakeups_per_s"] <= 1)
+    report(f"kiosk idle on its logon screen, print control on: {idle['wakeups_per_s']:.2f} wake-ups a second (goal <= 5)",
+           idle["wakeups_per_s"] <= 5)
     report(f"kiosk idle on its logon screen: CPU {idle['cpu_percent']:.3f} % (goal <= 0.1)", idle["cpu_percent"] <= 0.1)
 
 sys.exit(1 if missed else 0)

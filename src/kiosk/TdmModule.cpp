@@ -144,6 +144,7 @@ void TdmModule::DataModuleCreate()
 
 void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
 {
+    m_desktopChanges.reset();
     m_windowSecurity.reset();
     m_programControl.reset();
     m_windowSystem = std::move(system);
@@ -160,6 +161,26 @@ void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
     m_programControl->WinRespondingTimeout = kCompanionPingTimeoutMs;
     m_programControl->ExeName = m_programControl->DefaultExeName = QDir(QCoreApplication::applicationDirPath())
         .filePath(QString::fromStdString(platform::companionProgramFileName()));
+
+    // Where the desktop signals its changes, both look in bursts after a change instead of ten
+    // times a second for ever: an idle terminal does not wake.
+    const int changes = m_windowSystem->changeDescriptor();
+    if (changes < 0)
+        return;
+    m_windowSecurity->Windows().setChangeDriven(true);
+    m_programControl->setChangeDriven(true);
+    m_desktopChanges = std::make_unique<QSocketNotifier>(changes, QSocketNotifier::Read);
+    connect(m_desktopChanges.get(), &QSocketNotifier::activated, this, [this] {
+        swallowExceptions(lcKiosk(), [this] {
+            // The look takes what was signalled, or the signal would come again at once.
+            if (m_windowSecurity->Active())
+                m_windowSecurity->Windows().Update();
+            else
+                m_windowSystem->topLevelWindows();
+            m_windowSecurity->Windows().Poke();
+            m_programControl->Poke();
+        });
+    });
 }
 
 void TdmModule::setBrowserTraces(std::unique_ptr<platform::BrowserTraces> traces)

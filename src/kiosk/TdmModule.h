@@ -23,6 +23,7 @@
 #include "protocol/TRemoteClient.h"
 #include "settings/TvnLocalConfig.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <functional>
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<platform::WindowSystem> m_windowSystem;
     std::unique_ptr<TvnWindowSecurity> m_windowSecurity;
     std::unique_ptr<TvnProgramControl> m_programControl;
+    std::unique_ptr<QSocketNotifier> m_desktopChanges; // the window system's change signal
     std::unique_ptr<BrowserTraceCleaner> m_traceCleaner;
     std::unique_ptr<TvnQuayloPrintersMonitor> m_printersMonitor;
     std::unique_ptr<TvnPrintControl> m_printControl; // the module's own, for the commands

@@ -28,10 +28,17 @@ TvnProgramControl::TvnProgramControl(platform::WindowSystem *windows, QObject *p
 
 void TvnProgramControl::setEnabled(bool enabled)
 {
-    if (enabled && m_windows)
+    m_enabled = enabled && m_windows;
+    if (m_enabled)
         m_timer.start();
     else
         m_timer.stop();
+}
+
+void TvnProgramControl::Poke()
+{
+    if (m_enabled && !m_timer.isActive())
+        m_timer.start();
 }
 
 std::optional<platform::WindowInfo> TvnProgramControl::watchedWindow()
@@ -58,6 +65,8 @@ void TvnProgramControl::Tick()
             qCInfo(lcLockdown).noquote() << "the watched program has no window, starting" << DefaultExeName;
             if (!StartProgram(DefaultExeName))
                 qCWarning(lcLockdown).noquote() << "cannot start" << DefaultExeName;
+        } else if (m_changeDriven) {
+            m_timer.stop(); // nothing to start: the next change of the desktop looks again
         }
         return;
     }
@@ -65,7 +74,10 @@ void TvnProgramControl::Tick()
         qCWarning(lcLockdown).noquote() << "the watched program does not answer, it is ended:" << WinTitle;
         Stop();
         setEnabled(true); // a later tick starts it anew
+        return;
     }
+    if (m_changeDriven && !ControlWinResponding)
+        m_timer.stop(); // its window is there: nothing to do until the desktop changes
 }
 
 int TvnProgramControl::Stop()

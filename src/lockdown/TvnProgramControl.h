@@ -19,8 +19,14 @@ class TvnProgramControl : public QObject
 public:
     explicit TvnProgramControl(platform::WindowSystem *windows, QObject *parent = nullptr);
 
-    bool Enabled() const { return m_timer.isActive(); }
+    bool Enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    // Changes of the desktop come as a signal (Poke): while the program's window is there and
+    // nothing is to be tested, the timer rests until the next change.
+    void setChangeDriven(bool driven) { m_changeDriven = driven; }
+    void Poke();
+    // Runs while the watchdog looks at intervals; rests between changes when change-driven.
+    const QTimer &Timer() const { return m_timer; }
     int Interval() const { return m_timer.interval(); }
     void setInterval(int ms) { m_timer.setInterval(ms); }
     QString ExeName;
@@ -47,6 +53,8 @@ private:
     platform::WindowSystem *m_windows;
     QTimer m_timer;
     int m_countdown = 0;
+    bool m_enabled = false;
+    bool m_changeDriven = false;
 };
 
 } // namespace quaylo

@@ -96,6 +96,7 @@ void TvnWindowSecurity::HandleBusMessage(TMessage &message)
     default:
         break;
     }
+    m_windows.Poke(); // the state may decide differently about the windows now
 }
 
 } // namespace quaylo

@@ -18,6 +18,7 @@ TvnWindows::~TvnWindows() = default;
 
 void TvnWindows::setActive(bool active)
 {
+    m_active = active;
     if (active) {
         m_timer.start();
         return;
@@ -25,6 +26,12 @@ void TvnWindows::setActive(bool active)
     m_timer.stop();
     if (RemoveOnDeactivate)
         m_items.clear();
+}
+
+void TvnWindows::Poke()
+{
+    if (m_active && !m_timer.isActive())
+        m_timer.start();
 }
 
 bool TvnWindows::takes(const platform::WindowInfo &window)
@@ -50,6 +57,7 @@ void TvnWindows::Update()
         OnBeginUpdate(*this);
     // One snapshot per tick; every tracked window is read from it.
     const std::vector<platform::WindowInfo> windows = m_system.topLevelWindows();
+    bool news = false;
     std::unordered_map<std::uintptr_t, const platform::WindowInfo *> byHandle;
     for (const platform::WindowInfo &window : windows)
         byHandle.emplace(window.handle, &window);
@@ -60,6 +68,7 @@ void TvnWindows::Update()
             TvnWindowItem fresh = TvnWindowItem::from(*found->second);
             const bool changed = fresh.Caption != (*it)->Caption || fresh.Foreground != (*it)->Foreground;
             if (changed) {
+                news = true;
                 **it = std::move(fresh);
                 if (OnWindowChange)
                     OnWindowChange(*this, **it);
@@ -67,6 +76,7 @@ void TvnWindows::Update()
             ++it;
             continue;
         }
+        news = true;
         const std::unique_ptr<TvnWindowItem> gone = std::move(*it);
         it = m_items.erase(it);
         if (OnWindowRemove)
@@ -79,6 +89,7 @@ void TvnWindows::Update()
             continue;
         if (std::any_of(m_items.begin(), m_items.end(), [&](const auto &item) { return item->Handle == window.handle; }))
             continue;
+        news = true;
         auto item = std::make_unique<TvnWindowItem>(TvnWindowItem::from(window));
         const QString exe = item->ExeName();
         const bool newExe = std::none_of(m_items.begin(), m_items.end(), [&](const auto &known) {
@@ -92,6 +103,8 @@ void TvnWindows::Update()
     }
     if (OnEndUpdate)
         OnEndUpdate(*this);
+    if (m_changeDriven && !news && !m_system.changesPending())
+        m_timer.stop(); // still: the next change pokes
 }
 
 void TvnWindows::HandleBusMessage(TMessage &message)

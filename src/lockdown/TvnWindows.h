@@ -23,8 +23,14 @@ public:
     TvnWindows(platform::WindowSystem &system, ProcessEnder &ender, QObject *owner = nullptr);
     ~TvnWindows() override;
 
-    bool Active() const { return m_timer.isActive(); }
+    bool Active() const { return m_active; }
     void setActive(bool active);
+    // Changes come as a signal (Poke): the looks then run at the interval in bursts, each burst
+    // ending with a look that finds nothing new, so nothing wakes while the desktop is still.
+    void setChangeDriven(bool driven) { m_changeDriven = driven; }
+    // Something may have changed: a burst of looks begins, unless one runs.
+    void Poke();
+    const QTimer &Timer() const { return m_timer; }
     int Interval() const { return m_timer.interval(); }
     void setInterval(int ms) { m_timer.setInterval(ms); }
     bool RemoveOnDeactivate = true;
@@ -52,6 +58,8 @@ private:
     QTimer m_timer;
     std::vector<std::unique_ptr<TvnWindowItem>> m_items;
     bool m_updating = false;
+    bool m_active = false;
+    bool m_changeDriven = false;
 };
 
 } // namespace quaylo

@@ -51,6 +51,13 @@ public:
     // The process, to wait for and to end; null when it cannot be opened (another account).
     virtual std::unique_ptr<ProcessHandle> openProcess(std::uint32_t pid) = 0;
     virtual std::uint32_t currentProcessId() = 0;
+
+    // A descriptor that turns readable when the desktop changes (X11: the display connection), so
+    // that a watcher need not look at intervals while nothing happens; -1 where there is none.
+    // topLevelWindows() takes what it signalled.
+    virtual int changeDescriptor() { return -1; }
+    // Whether changes are known that the next topLevelWindows() has not reported yet.
+    virtual bool changesPending() { return false; }
 };
 
 // For the display the kiosk runs on ("" for the default). Null, with the reason, when there is none.

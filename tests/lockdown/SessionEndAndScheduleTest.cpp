@@ -420,3 +420,29 @@ TEST_F(ProgramControlTest, StopClosesOrEndsTheProgramAndSaysHow)
         EXPECT_FALSE(stopper.Enabled()) << c.what;
     }
 }
+
+TEST_F(ProgramControlTest, DrivenByDesktopChangesItRestsWhileThereIsNothingToDo)
+{
+    control.setChangeDriven(true);
+    control.setEnabled(true);
+    showCompanion(9);
+    control.Tick();
+    EXPECT_TRUE(control.Enabled());
+    EXPECT_FALSE(control.Timer().isActive()) << "its window is there: it rests";
+
+    desktop.programs[9].running = false; // the desktop changes: the window is gone
+    control.Poke();
+    ASSERT_TRUE(control.Timer().isActive());
+    control.Tick();
+    EXPECT_EQ(started, (std::vector<QString>{program}));
+    EXPECT_TRUE(control.Timer().isActive()) << "it waits for the started program's window";
+
+    // Without a program file there is nothing to start: it rests until the next change.
+    control.DefaultExeName = folder.filePath(QStringLiteral("missing"));
+    for (int tick = 0; tick < 20; ++tick)
+        control.Tick();
+    EXPECT_FALSE(control.Timer().isActive());
+    control.Stop();
+    control.Poke();
+    EXPECT_FALSE(control.Timer().isActive()) << "stopped: a change does not wake it";
+}

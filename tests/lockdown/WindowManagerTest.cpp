@@ -3,6 +3,7 @@
 
 #include "lockdown/ProcessEnder.h"
 #include "lockdown/TvnWindowSecurity.h"
+#include "lockdown/TvnWindows.h"
 #include "lockdown/WindowRules.h"
 #include "platform/MemoryRegistry.h"
 #include "profile/TMervaneDocument.h"
@@ -265,4 +266,24 @@ TEST_F(WindowManagerTest, AProgramThatIgnoresTheCloseRequestIsEndedAfterTheWaitW
     ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 3; }, 5000));
     EXPECT_EQ(results[2], 1);
     EXPECT_EQ(desktop.terminated.size(), 1U);
+}
+
+TEST(WindowTracking, DrivenByDesktopChangesTheLooksComeInBursts)
+{
+    FakeDesktop desktop;
+    ProcessEnder ender(desktop);
+    TvnWindows windows(desktop, ender);
+    windows.setChangeDriven(true);
+    windows.setActive(true);
+    desktop.add(9, "/usr/bin/xterm", "Terminal");
+    windows.Update(); // a new window: the burst goes on
+    EXPECT_TRUE(windows.Timer().isActive());
+    windows.Update(); // nothing new: it rests
+    EXPECT_FALSE(windows.Timer().isActive());
+    EXPECT_TRUE(windows.Active());
+    windows.Poke();
+    EXPECT_TRUE(windows.Timer().isActive());
+    windows.setActive(false);
+    windows.Poke();
+    EXPECT_FALSE(windows.Timer().isActive()) << "off: a change does not wake it";
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace quaylo::platform {
@@ -191,11 +192,14 @@ ipp_t *jobsRequest(ipp_op_t operation, const std::string &printer, const char *c
 // The not-completed jobs of one printer ("" for all), each as the spooler sees it now.
 template <std::size_t Count = std::size(kJobAttributes)>
 std::vector<CupsJob> readJobs(Connection &cups, const std::string &printer, const std::map<std::string, std::uint32_t> &printerStates,
-                              const char *const (&attributes)[Count] = kJobAttributes)
+                              const char *const (&attributes)[Count] = kJobAttributes, bool *answered = nullptr)
 {
     ipp_t *request = jobsRequest(IPP_OP_GET_JOBS, printer, attributes);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    return jobsOf(cups.request(request), printerStates);
+    ipp_t *answer = cups.request(request);
+    if (answered)
+        *answered = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_CONFLICTING;
+    return jobsOf(answer, printerStates);
 }
 
 std::optional<CupsJob> readJob(Connection &cups, const std::string &printer, std::uint32_t id)
@@ -276,26 +280,40 @@ bool printerOperation(ipp_op_t operation, const std::string &printer)
     return done;
 }
 
-// The watch's look: the printers and the changing part of every job each second; a job's other
-// fields (owner, name, copies ...) only the first time it is seen.
+// The watch's look: the changing part of every job each second; the printers and their state
+// every tenth look; a job's other fields (owner, name, copies ...) only the first time it is seen.
+// One connection serves look after look, and is made anew when cupsd went away.
 class JobLook
 {
 public:
     std::optional<PollingJobWatch::Look> operator()()
     {
-        Connection cups(Connection::Unbounded);
-        if (!cups)
+        if (!m_cups || !*m_cups)
+            m_cups = std::make_shared<Connection>(Connection::Unbounded);
+        if (!*m_cups)
             return std::nullopt;
-        PrinterSnapshot printersNow = readPrinters(cups);
-        if (printersNow.printers.empty())
-            return std::nullopt; // no answer, or nothing to watch
+        if (m_printers.printers.empty() || ++m_looksSincePrinters >= kLooksPerPrinterRead) {
+            m_printers = readPrinters(*m_cups);
+            m_looksSincePrinters = 0;
+            if (m_printers.printers.empty()) {
+                m_cups.reset(); // no answer (or nothing to watch): a new connection next time
+                return std::nullopt;
+            }
+        }
+        bool answered = false;
+        auto jobs = readJobs(*m_cups, std::string(), m_printers.states, kJobStateAttributes, &answered);
+        if (!answered) {
+            m_cups.reset();
+            m_printers = {};
+            return std::nullopt;
+        }
         PollingJobWatch::Look look;
         std::map<Key, SpoolJob> details;
-        for (CupsJob &entry : readJobs(cups, std::string(), printersNow.states, kJobStateAttributes)) {
+        for (CupsJob &entry : jobs) {
             const Key key{entry.job.printer, entry.job.id};
             auto known = m_details.find(key);
             if (known == m_details.end()) {
-                const auto full = readJob(cups, entry.job.printer, entry.job.id);
+                const auto full = readJob(*m_cups, entry.job.printer, entry.job.id);
                 if (!full)
                     continue; // gone meanwhile
                 known = m_details.emplace(key, full->job).first;
@@ -307,12 +325,16 @@ public:
             look.jobs.push_back(std::move(job));
         }
         m_details = std::move(details);
-        look.printers = std::move(printersNow.printers);
+        look.printers = m_printers.printers;
         return look;
     }
 
 private:
+    static constexpr int kLooksPerPrinterRead = 10;
     using Key = std::pair<std::string, std::uint32_t>;
+    std::shared_ptr<Connection> m_cups; // shared: the watch keeps a copy of this look
+    PrinterSnapshot m_printers;
+    int m_looksSincePrinters = 0;
     std::map<Key, SpoolJob> m_details;
 };
 

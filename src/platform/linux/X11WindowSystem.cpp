@@ -137,6 +137,10 @@ public:
         return closeWindow(window); // X has no menu commands a window could be sent
     }
 
+    int changeDescriptor() override { return ConnectionNumber(m_display); }
+
+    bool changesPending() override { return m_listChanged || !m_stale.empty() || XQLength(m_display) > 0; }
+
     bool responds(std::uintptr_t handle, int timeoutMs) override
     {
         const auto window = static_cast<Window>(handle);
