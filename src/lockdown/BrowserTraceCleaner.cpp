@@ -43,6 +43,18 @@ void BrowserTraceCleaner::ClearTypedUrls()
     startWaiting();
 }
 
+void BrowserTraceCleaner::Clear(bool cookies, bool cache, bool history, bool typedUrls)
+{
+    if (cookies)
+        ClearCookies();
+    if (cache)
+        ClearCache(QStringLiteral("*"));
+    if (history)
+        ClearHistory();
+    if (typedUrls)
+        ClearTypedUrls();
+}
+
 bool BrowserTraceCleaner::Waiting() const
 {
     return m_traces->hasDeferred();

@@ -25,6 +25,9 @@ public:
     void ClearCache(const QString &pattern);
     void ClearHistory();
     void ClearTypedUrls();
+    // The steps that are set, in that order (the cache with "*"), as the logout and the screen
+    // saver take them.
+    void Clear(bool cookies, bool cache, bool history, bool typedUrls);
 
     // Whether some profile still waits for its browser to end.
     bool Waiting() const;

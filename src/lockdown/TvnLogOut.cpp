@@ -20,25 +20,15 @@ void TvnLogOut::HandleBusMessage(TMessage &message)
 
 void TvnLogOut::ApplyProfile()
 {
-    if (!m_remoteClient)
-        return;
-    if (const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()))
-        LogOut = document->Mervane().Logout;
+    if (const TMervane *profile = profileOf(m_remoteClient))
+        LogOut = profile->Logout;
 }
 
 void TvnLogOut::run()
 {
     const TLogout options = LogOut; // a profile arriving meanwhile does not change this sequence
-    if (m_cleaner) {
-        if (options.ClearCookies)
-            m_cleaner->ClearCookies();
-        if (options.ClearCache)
-            m_cleaner->ClearCache(QStringLiteral("*"));
-        if (options.ClearHistory)
-            m_cleaner->ClearHistory();
-        if (options.ClearTypedUrls)
-            m_cleaner->ClearTypedUrls();
-    }
+    if (m_cleaner)
+        m_cleaner->Clear(options.ClearCookies, options.ClearCache, options.ClearHistory, options.ClearTypedUrls);
     // Closing the windows ends the browser, whose profile is cleaned only then.
     if (options.CloseWindows)
         BroadcastBusMessage(bus::CloseCustomerWindows);

@@ -37,16 +37,8 @@ void TvnScreenSaver::start()
     if (HideMouse)
         raiseEvent(OnPointerVisibility, false);
     SetSystemScreensaverAllowed(SystemScreensaver);
-    if (m_cleaner) {
-        if (ClearCookies)
-            m_cleaner->ClearCookies();
-        if (ClearCache)
-            m_cleaner->ClearCache(QStringLiteral("*"));
-        if (ClearHistory)
-            m_cleaner->ClearHistory();
-        if (ClearTypedUrls)
-            m_cleaner->ClearTypedUrls();
-    }
+    if (m_cleaner)
+        m_cleaner->Clear(ClearCookies, ClearCache, ClearHistory, ClearTypedUrls);
     if (CloseWindows)
         BroadcastBusMessage(bus::CloseCustomerWindows);
     BroadcastBusMessage(bus::ScreenSaverStarted);
@@ -76,10 +68,8 @@ void TvnScreenSaver::navigate()
 
 void TvnScreenSaver::navigateHome()
 {
-    if (!m_remoteClient)
-        return;
-    if (const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()))
-        raiseEvent(OnNavigate, *this, document->Mervane().Skin.BrowserSkin.Startpage);
+    if (const TMervane *profile = profileOf(m_remoteClient))
+        raiseEvent(OnNavigate, *this, profile->Skin.BrowserSkin.Startpage);
 }
 
 void TvnScreenSaver::Reset()
@@ -102,12 +92,10 @@ void TvnScreenSaver::Reset()
 
 void TvnScreenSaver::ApplyProfile()
 {
-    if (!m_remoteClient)
+    const TMervane *profile = profileOf(m_remoteClient);
+    if (!profile)
         return;
-    const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument());
-    if (!document)
-        return;
-    const TScreensaver &section = document->Mervane().Screensaver;
+    const TScreensaver &section = profile->Screensaver;
     setIdleTime(section.IdleTime);
     setInterval(section.Interval);
     Random = section.Random;

@@ -100,10 +100,8 @@ void TvnSystem::HandleBusMessage(TMessage &message)
 
 void TvnSystem::ApplyProfile()
 {
-    if (!m_remoteClient)
-        return;
-    if (const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()))
-        setSystemEvents(document->Mervane().SystemEvents);
+    if (const TMervane *profile = profileOf(m_remoteClient))
+        setSystemEvents(profile->SystemEvents);
 }
 
 void TvnSystem::alarm(const TvnAlarmItem &item)

@@ -65,10 +65,10 @@ void TvnWinLock::Loaded()
 
 void TvnWinLock::ApplyProfile()
 {
-    const auto *document = m_remoteClient ? dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()) : nullptr;
-    if (!document)
+    const TMervane *profile = profileOf(m_remoteClient);
+    if (!profile)
         return;
-    const TKeyBlocking &k = document->Mervane().Security.KeyBlocking;
+    const TKeyBlocking &k = profile->Security.KeyBlocking;
     setActive(k.Enabled);
     WinLockFlags flags;
     flags.noWinkeys = k.NoWinkeys;

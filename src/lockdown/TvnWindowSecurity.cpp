@@ -58,10 +58,10 @@ void TvnWindowSecurity::block(const TvnWindowItem &window)
 
 void TvnWindowSecurity::ApplyProfile()
 {
-    const auto *document = m_remoteClient ? dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()) : nullptr;
-    if (!document)
+    const TMervane *profile = profileOf(m_remoteClient);
+    if (!profile)
         return;
-    Items = document->Mervane().Security.WindowSecurityItems;
+    Items = profile->Security.WindowSecurityItems;
     if (Active()) {
         // Every window is forgotten and checked anew on the next tick.
         setActive(false);

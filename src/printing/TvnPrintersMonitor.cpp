@@ -60,10 +60,8 @@ void TvnPrintersMonitor::TakeNotices()
 
 void TvnPrintersMonitor::ApplyProfile()
 {
-    if (!m_remoteClient)
-        return;
-    if (const auto *document = dynamic_cast<const TMervaneDocument *>(m_remoteClient->MervaneDocument()))
-        Printing = document->Mervane().Printing;
+    if (const TMervane *profile = profileOf(m_remoteClient))
+        Printing = profile->Printing;
 }
 
 void TvnPrintersMonitor::NewJob(const TSpoolJobInformation &job)

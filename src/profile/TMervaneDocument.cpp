@@ -3,6 +3,7 @@
 #include "core/Events.h"
 #include "profile/BuiltInProfiles.h"
 #include "profile/ProfileXml.h"
+#include "protocol/TRemoteClient.h"
 
 namespace quaylo {
 
@@ -85,6 +86,12 @@ QString TMervaneDocument::currencyMask() const
 bool TMervaneDocument::allowAddCredit() const
 {
     return m_tree.Skin.LogonPageSkin.AllowAddCredit;
+}
+
+const TMervane *profileOf(const TRemoteClient *client)
+{
+    const auto *document = client ? dynamic_cast<const TMervaneDocument *>(client->MervaneDocument()) : nullptr;
+    return document ? &document->Mervane() : nullptr;
 }
 
 } // namespace quaylo

@@ -11,6 +11,8 @@
 
 namespace quaylo {
 
+class TRemoteClient;
+
 // Owns the profile tree and turns it into its XML document and back. It starts with the start-up
 // profile, and falls back to the built-in default document when a received text cannot be read.
 class TMervaneDocument : public ProfileDocument
@@ -62,5 +64,9 @@ private:
     bool m_loadFailed = false;
     QString m_loadError;
 };
+
+// The profile tree of the document a remote client fills; null without a client or without a
+// profile document of this kind.
+const TMervane *profileOf(const TRemoteClient *client);
 
 } // namespace quaylo
