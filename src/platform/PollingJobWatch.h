@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JobTable.h"
 #include "platform/NoticeQueue.h"
 #include "platform/Spooler.h"
 
@@ -62,36 +63,22 @@ public:
     std::vector<JobNotice> take(bool &overflowed) { return m_notices.take(overflowed); }
 
 private:
-    void notice(JobChange change, const SpoolPrinter &printer, const SpoolJob &job)
-    {
-        if (m_notices.push(JobNotice{change, printer, job}) && m_wake)
-            m_wake();
-    }
-
     void compare(const Look &now)
     {
-        if (m_printers.empty()) { // the printers of the first answer are the ones watched
+        if (m_tables.empty()) { // the printers of the first answer are the ones watched
             for (const SpoolPrinter &printer : now.printers)
-                m_printers.emplace(printer.name, printer);
+                m_tables.emplace(printer.name, JobTable(printer));
         }
-        std::map<JobKey, SpoolJob> seen;
-        for (const SpoolJob &job : now.jobs) {
-            const auto printer = m_printers.find(job.printer);
-            if (printer == m_printers.end())
-                continue; // a printer added later is not watched
-            const JobKey key{job.printer, job.id};
-            const auto before = m_known.find(key);
-            if (before == m_known.end())
-                notice(JobChange::Added, printer->second, job);
-            else if (!(before->second == job))
-                notice(JobChange::Changed, printer->second, job);
-            seen.emplace(key, job);
+        std::map<std::string, std::vector<SpoolJob>> jobsByPrinter;
+        for (const SpoolJob &job : now.jobs)
+            jobsByPrinter[job.printer].push_back(job);
+        std::vector<JobNotice> notices;
+        for (auto &[name, table] : m_tables)
+            table.replaceAll(jobsByPrinter[name], notices); // a printer added later is not watched
+        for (JobNotice &notice : notices) {
+            if (m_notices.push(std::move(notice)) && m_wake)
+                m_wake();
         }
-        for (const auto &[key, job] : m_known) {
-            if (!seen.contains(key))
-                notice(JobChange::Gone, m_printers.at(job.printer), job);
-        }
-        m_known = std::move(seen);
     }
 
     void run()
@@ -112,9 +99,7 @@ private:
     std::chrono::milliseconds m_interval;
     NoticeQueue<JobNotice> m_notices;
     std::function<void()> m_wake;
-    std::map<std::string, SpoolPrinter> m_printers;
-    using JobKey = std::pair<std::string, std::uint32_t>; // job ids need not be unique across printers
-    std::map<JobKey, SpoolJob> m_known;
+    std::map<std::string, JobTable> m_tables; // job ids need not be unique across printers
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_changed;

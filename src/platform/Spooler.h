@@ -18,6 +18,7 @@ inline constexpr std::uint32_t Printing = 0x10;
 inline constexpr std::uint32_t Offline = 0x20;
 inline constexpr std::uint32_t PaperOut = 0x40;
 inline constexpr std::uint32_t Printed = 0x80;
+inline constexpr std::uint32_t Deleted = 0x100; // gone from the queue
 } // namespace jobstatus
 
 struct SpoolPrinter

@@ -1,6 +1,6 @@
 // The winspool backend under Wine, as far as Wine goes: printers come from the test run's CUPS
-// (CUPS_SERVER) and must be listed; Wine's EnumJobs lists no jobs and SetJob does nothing, so
-// the job part skips there and holding and releasing are not run at all.
+// (CUPS_SERVER) and must be listed; Wine's job notifications fail, its EnumJobs lists no jobs and
+// SetJob does nothing, so the job part skips there and holding and releasing are not run at all.
 #include "platform/Spooler.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,12 @@ TEST(Win32Spooler, ListsThePrintersAndAJobBeingWritten)
     for (const auto &printer : printers)
         EXPECT_FALSE(printer.name.empty());
 
+    // Watched from before the job exists; under Wine this runs the watch's threads, which read
+    // the jobs once a second there, and ends them when the spooler goes.
+    spooler->startWatch([] {});
+    spooler->setWatching(false);
+    spooler->setWatching(true);
+
     const std::string name = printers.front().name;
     HANDLE handle = nullptr;
     const std::uint32_t id = startJob(std::wstring(name.begin(), name.end()), handle);
@@ -57,7 +63,6 @@ TEST(Win32Spooler, ListsThePrintersAndAJobBeingWritten)
     EXPECT_EQ(found->document, "spooler test");
 
     // The watch sees it too.
-    spooler->startWatch([] {});
     bool added = false;
     for (int i = 0; i < 40 && !added; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
