@@ -215,23 +215,8 @@ void TdmModule::setSpooler(std::unique_ptr<platform::Spooler> spooler)
 void TdmModule::PrintersMonitorControlJob(const QString &printerName, quint32 jobId, quint32 command)
 {
     const QString userFilter = LocalConfig.ThinClient() ? QString::fromStdString(platform::userName()) : QString();
-    if (m_printControl) {
-        swallowExceptions(lcKiosk(), [&] {
-            if (printerName == QLatin1String(CancelAllPrinterName))
-                m_printControl->CancelAllJobs(userFilter);
-            else if (printerName == QLatin1String(CancelPausedPrinterName))
-                m_printControl->CancelPausedJobs(userFilter);
-            else if (command == jcPause)
-                m_printControl->PauseJob(printerName, jobId);
-            else if (command == jcResume) {
-                m_printControl->ResumeJob(printerName, jobId);
-                m_printControl->ResumePrinter(printerName);
-            } else if (command == jcDelete)
-                m_printControl->DeleteJob(printerName, jobId);
-            else if (command == jcRestart)
-                m_printControl->RestartJob(printerName, jobId);
-        });
-    }
+    if (m_printControl)
+        swallowExceptions(lcKiosk(), [&] { m_printControl->Execute(printerName, userFilter, jobId, command); });
     // The service repeats the command with its own rights (a paused printer, another user's job).
     ServiceLink.SendPrintCommand(printerName, userFilter, static_cast<qint32>(jobId), static_cast<TPrintCommand>(command));
 }

@@ -27,6 +27,7 @@ struct SpoolPrinter
     std::string port;
     std::string server;
     std::string share;
+    bool paused = false; // when it was listed
     friend bool operator==(const SpoolPrinter &, const SpoolPrinter &) = default;
 };
 

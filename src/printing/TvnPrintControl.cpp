@@ -149,4 +149,21 @@ void TvnPrintControl::RequestCancelPaused()
         OnControlJob(QString::fromLatin1(CancelPausedPrinterName), 0, jcDelete);
 }
 
+void TvnPrintControl::Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command)
+{
+    if (printerName == QLatin1String(CancelAllPrinterName))
+        CancelAllJobs(userFilter);
+    else if (printerName == QLatin1String(CancelPausedPrinterName))
+        CancelPausedJobs(userFilter);
+    else if (command == jcPause)
+        PauseJob(printerName, jobId);
+    else if (command == jcResume) {
+        ResumeJob(printerName, jobId);
+        ResumePrinter(printerName);
+    } else if (command == jcDelete)
+        DeleteJob(printerName, jobId);
+    else if (command == jcRestart)
+        RestartJob(printerName, jobId);
+}
+
 } // namespace quaylo

@@ -55,6 +55,10 @@ public:
     // As CancelAllJobs, for jobs that are exactly paused or exactly in error.
     void CancelPausedJobs(const QString &user);
 
+    // A print command as the kiosk and the service carry it out: a reserved printer name cancels
+    // the user's jobs (all, or the paused ones); a resumed job also resumes its printer.
+    void Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command);
+
     bool submittedHere(const platform::SpoolJob &job) const;
     void setLocalMachine(LocalMachineIdentity identity) { m_identity = std::move(identity); }
 

@@ -26,7 +26,7 @@ bool FrameReassembler::parseHeader(const char *header, Result &result)
     std::int64_t length;
     std::memcpy(&length, header + framing::MarkerSize, sizeof length);
     length = qFromLittleEndian(length);
-    if (length < 0 || length > framing::MaxPayloadLength) {
+    if (length < 0 || length > m_maxPayloadLength) {
         reset();
         result = Result::BrokenLink;
         return false;

@@ -36,6 +36,8 @@ public:
 
     // Back to idle: buffer dropped, no header parsed.
     void reset();
+    // A link whose messages are known to be small sets a lower bound than the general one.
+    void setMaxPayloadLength(std::int64_t length) { m_maxPayloadLength = length; }
 
     qsizetype bufferedBytes() const { return m_headerFill + m_payload.size(); }
     // Payload length of the frame being collected; 0 while no header has been parsed.
@@ -51,6 +53,7 @@ private:
     qsizetype m_headerFill = 0;
     QByteArray m_payload; // a payload split over chunks, so far
     std::int64_t m_expected = 0;
+    std::int64_t m_maxPayloadLength = framing::MaxPayloadLength;
     bool m_headerParsed = false;
     std::uint64_t m_generation = 0;
 };

@@ -36,6 +36,7 @@ public:
     void bind(QTcpSocket *connection);
     void unbind();
     void resetReassembly() { m_reassembler.reset(); }
+    void setMaxPayloadLength(std::int64_t length) { m_reassembler.setMaxPayloadLength(length); }
     // Reads what the socket holds and delivers each complete frame. A notification that arrives
     // while a delivery is running (a handler pumping events) is deferred until it returns.
     void readAvailable();

@@ -62,6 +62,7 @@ void TvnServerSocket::acceptPending()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         auto *item = new TvnConnectionItem;
         item->bind(socket);
+        item->setMaxPayloadLength(m_maxPayloadLength);
         item->setReadComplete([this](TvnConnectionItem &connection, const QByteArray &payload) {
             raiseEvent(OnClientReadComplete, *this, connection, payload);
         });

@@ -34,6 +34,8 @@ public:
     // Address to listen on; every interface by default.
     QHostAddress ListenAddress() const { return m_listenAddress; }
     void setListenAddress(const QHostAddress &address) { m_listenAddress = address; }
+    // Longest message a peer may send; a longer frame closes that peer's link.
+    void setMaxPayloadLength(std::int64_t length) { m_maxPayloadLength = length; }
 
     TvnSocketNotifyEvent OnClientConnect;
     TvnSocketNotifyEvent OnClientDisconnect;
@@ -55,6 +57,7 @@ private:
     int m_port = 0;
     QString m_service;
     QHostAddress m_listenAddress = QHostAddress::Any;
+    std::int64_t m_maxPayloadLength = framing::MaxPayloadLength;
 };
 
 } // namespace quaylo

@@ -56,6 +56,8 @@ inline constexpr Text CompanyName{"CompanyName", Text::AsStored, emptyText};
 inline constexpr Text ConfigLanguage{"ConfigLanguage", Text::AsStored, [] { return QStringLiteral("English"); }};
 // Key of the profile-text scrambler on the server link (default: the system's built-in key).
 inline constexpr DWordInt ProfileKey{"ProfileKey", static_cast<int>(DefaultProfileKey)};
+// The account the kiosk runs as: besides the system's own, the only one the terminal service obeys.
+inline constexpr Text KioskAccount{"KioskAccount", Text::BlankIsMissing, [] { return QStringLiteral("Mervane"); }};
 // The maker's web server (e.g. "https://www.example.org/"); empty switches its calls off.
 inline constexpr Text WebServer{"WebServer", Text::Trimmed, emptyText};
 
@@ -67,6 +69,6 @@ inline constexpr Text WebServer{"WebServer", Text::Trimmed, emptyText};
     X(QuayloDefaultLanguage) X(VirtualDeviceAllowAddCredit) X(VirtualDeviceMaxAmount) X(VirtualDeviceMinAmount)       \
     X(VirtualDeviceStep) X(TicketDefaultPrinter) X(ReceiptHeader) X(ReceiptFooter) X(ReceiptWidth)                    \
     X(AllowCoinAcceptor) X(AllowBillAcceptor) X(CoinCom) X(BillCom) X(AllowCoins) X(AllowBills) X(ValueCoins)         \
-    X(ValueBills) X(CompanyName) X(ConfigLanguage) X(ProfileKey) X(WebServer)
+    X(ValueBills) X(CompanyName) X(ConfigLanguage) X(ProfileKey) X(WebServer) X(KioskAccount)
 
 } // namespace quaylo::settings

@@ -3,7 +3,7 @@
 // the companion's watchdog.
 
 #include "KioskDesktop.h"
-#include "StandInLogind.h"
+#include "StandInSystemService.h"
 
 #include "core/Md5.h"
 

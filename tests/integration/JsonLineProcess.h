@@ -34,6 +34,8 @@ public:
         return m_process.waitForStarted(5000);
     }
 
+    void setEnvironment(const QProcessEnvironment &environment) { m_process.setProcessEnvironment(environment); }
+
     void write(const QByteArray &line) { m_process.write(line + '\n'); }
 
     // The first line (counting from `from`) that matches, waiting up to timeoutMs for it.

@@ -1,7 +1,7 @@
 // quaylo-shutdown against a stand-in logind (python3-dbusmock) on a private bus.
 
 #include "JsonLineProcess.h"
-#include "StandInLogind.h"
+#include "StandInSystemService.h"
 
 #include <gtest/gtest.h>
 

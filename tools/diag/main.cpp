@@ -6,6 +6,7 @@
 #include "ToolSupport.h"
 #include "core/CoreLog.h"
 
+#include "core/MessageBus.h"
 #include "core/SystemActions.h"
 #include "payment/TCoinMachine.h"
 #include "platform/MemoryRegistry.h"
@@ -34,7 +35,8 @@ const char kDescription[] =
     "(QUAYLO_REGISTRY names its file on Linux). With --server the options below replace that store.\n"
     "\n"
     "Lines on standard input send requests: logout, products, session-info, transactions, user-data,\n"
-    "message TEXT, code-credit CODE, insert AMOUNT, create-code, quit.\n"
+    "message TEXT, code-credit CODE, insert AMOUNT, create-code, quit; with --local-link also\n"
+    "bus CODE (e.g. 50: Ctrl+Alt+Del off) and print-command PRINTER JOB pause|resume|delete|restart.\n"
     "\n"
     "Exit codes: 0 done (with --create-code: the code arrived), 1 --timeout ran out,\n"
     "2 wrong options, 3 the server refused the purchase or the coin machine refused the amount.";
@@ -158,7 +160,7 @@ QJsonObject configJson(const TvnLocalConfig &config)
 }
 
 // Carries out one request line from standard input.
-void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins)
+void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins, LocalServiceLink &link)
 {
     const QString trimmed = line.trimmed();
     const QString verb = trimmed.section(u' ', 0, 0).toLower();
@@ -185,6 +187,23 @@ void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins)
     } else if (verb == u"create-code") {
         tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("createCode")},
                               {QStringLiteral("result"), enumName(client.CreateCodeFromCredit())}});
+    } else if (verb == u"bus") {
+        bool ok = false;
+        const uint code = argument.toUInt(&ok);
+        tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("bus")}, {QStringLiteral("code"), argument},
+                              {QStringLiteral("broadcast"), ok && BroadcastBusMessage(code)}});
+    } else if (verb == u"print-command") {
+        // PRINTER JOB pause|resume|delete|restart
+        const QStringList words = argument.split(u' ', Qt::SkipEmptyParts);
+        static const QStringList commands{QStringLiteral("pause"), QStringLiteral("resume"), QStringLiteral("delete"),
+                                          QStringLiteral("restart")};
+        const qsizetype command = words.size() == 3 ? commands.indexOf(words[2].toLower()) : -1;
+        bool ok = false;
+        const int job = words.value(1).toInt(&ok);
+        if (command < 0 || !ok)
+            tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("unknownRequest")}, {QStringLiteral("line"), trimmed}});
+        else
+            link.SendPrintCommand(words[0], QString(), job, static_cast<TPrintCommand>(command + 1));
     } else if (verb == u"quit") {
         QCoreApplication::exit(ExitOk);
     } else if (!verb.isEmpty()) {
@@ -294,7 +313,7 @@ int main(int argc, char **argv)
             QCoreApplication::exit(purchase ? ExitTimeout : ExitOk);
         });
     }
-    tools::readStandardInputLines([&client, &coins](const QString &line) { runRequest(line, client, coins); });
+    tools::readStandardInputLines([&client, &coins, &link](const QString &line) { runRequest(line, client, coins, link); });
 
     client.Loaded();
     client.setActive(true);

@@ -6,6 +6,7 @@
 #include "protocol/RecordJson.h"
 
 #include <QRandomGenerator>
+#include <QUdpSocket>
 
 namespace quaylo::sim {
 
@@ -87,6 +88,16 @@ bool ManagementServer::listen()
     if (m_options.pingIntervalMs > 0)
         m_pingTimer.start();
     return true;
+}
+
+bool ManagementServer::announce(const QHostAddress &to, quint16 port)
+{
+    QUdpSocket socket;
+    const bool anyAddress = m_options.address == QHostAddress::Any || m_options.address == QHostAddress::AnyIPv4;
+    if (!socket.bind(anyAddress ? QHostAddress(QHostAddress::AnyIPv4) : m_options.address, 0))
+        return false;
+    const QByteArray identifier(StaffIdentifier);
+    return socket.writeDatagram(identifier, to, port) == identifier.size();
 }
 
 ManagementServer::Terminal *ManagementServer::terminalOf(const TvnConnectionItem &item)

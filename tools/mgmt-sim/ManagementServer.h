@@ -44,6 +44,9 @@ public:
     ManagementServer(Options options, Output output, QObject *parent = nullptr);
 
     bool listen();
+    // The announcement that tells the terminals' services where this server is: one UDP datagram
+    // holding the staff identifier, sent from this server's address. Whether it went out.
+    bool announce(const QHostAddress &to, quint16 port);
     quint16 port() const { return m_socket.ListeningPort(); }
     QString errorString() const { return m_socket.errorString(); }
 

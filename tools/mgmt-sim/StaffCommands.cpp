@@ -410,6 +410,21 @@ int list(Request &r)
     return -1;
 }
 
+// "announce [ADDRESS[:PORT]]": to everyone on the local network by default.
+int announce(Request &r)
+{
+    const QString target = r.words.value(0, QStringLiteral("255.255.255.255"));
+    const qsizetype colon = target.lastIndexOf(u':');
+    const QHostAddress address(colon > 0 ? target.left(colon) : target);
+    bool portOk = colon <= 0;
+    const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&portOk) : 7469;
+    if (address.isNull() || !portOk || port == 0 || port > 65535)
+        throw BadCommand("announce wants ADDRESS[:PORT], not " + target.toStdString());
+    if (!r.server.announce(address, static_cast<quint16>(port)))
+        throw BadCommand("cannot send the announcement to " + target.toStdString());
+    return 1;
+}
+
 int help(Request &r)
 {
     r.answer.insert(QStringLiteral("help"), StaffCommands::help());
@@ -443,6 +458,7 @@ const Verb kVerbs[] = {
     {"profile", "[FILE]", profile},
     {"drop", "", drop},
     {"list", "", list},
+    {"announce", "[ADDRESS[:PORT]]", announce},
     {"help", "", help},
 };
 

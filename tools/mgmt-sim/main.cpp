@@ -55,7 +55,13 @@ int main(int argc, char **argv)
                                     QStringLiteral("FILE"));
     const QCommandLineOption noCodes(QStringLiteral("no-codes"),
                                      QStringLiteral("Leave requests for prepaid codes unanswered."));
-    parser.addOptions({listen, pinPassword, pinPasswordFile, pingInterval, profile, profileKey, script, noCodes});
+    const QCommandLineOption announceTo(QStringLiteral("announce"),
+                                        QStringLiteral("Announce this server to the terminals' services every --announce-interval ms."),
+                                        QStringLiteral("ADDRESS[:PORT]"));
+    const QCommandLineOption announceInterval(QStringLiteral("announce-interval"), QStringLiteral("Milliseconds between announcements."),
+                                              QStringLiteral("MS"), QStringLiteral("5000"));
+    parser.addOptions({listen, pinPassword, pinPasswordFile, pingInterval, profile, profileKey, script, noCodes, announceTo,
+                       announceInterval});
     parser.process(app);
 
     sim::ManagementServer::Options options;
@@ -102,6 +108,15 @@ int main(int argc, char **argv)
         // Once the event loop runs, so that a "quit" in the script can end it.
         const QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
         QTimer::singleShot(0, &queue, [&queue, lines] { queue.addAll(lines); });
+    }
+    QTimer announcements;
+    if (parser.isSet(announceTo)) {
+        const QString line = QStringLiteral("announce ") + parser.value(announceTo);
+        const auto announceNow = [&staff, line] { tools::writeJsonLine(staff.execute(line)); };
+        announcements.setInterval(tools::intOption(parser, announceInterval, 1));
+        QObject::connect(&announcements, &QTimer::timeout, announceNow);
+        announcements.start();
+        QTimer::singleShot(0, &announcements, announceNow);
     }
     tools::readStandardInputLines([&queue](const QString &line) { queue.add(line); });
     return app.exec();

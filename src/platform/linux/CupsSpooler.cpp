@@ -220,7 +220,7 @@ struct PrinterSnapshot
 
 PrinterSnapshot readPrinters(Connection &cups)
 {
-    static const char *const attributes[] = {"printer-name", "device-uri", "printer-state-reasons"};
+    static const char *const attributes[] = {"printer-name", "device-uri", "printer-state", "printer-state-reasons"};
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(attributes), nullptr, attributes);
@@ -242,6 +242,8 @@ PrinterSnapshot readPrinters(Connection &cups)
                 printer.name = text(attribute);
             else if (name == "device-uri")
                 printer.port = text(attribute);
+            else if (name == "printer-state")
+                printer.paused = ippGetInteger(attribute, 0) == IPP_PSTATE_STOPPED;
             else if (name == "printer-state-reasons")
                 state = printerStatus(attribute);
         }

@@ -63,7 +63,8 @@ std::vector<SpoolPrinter> listPrinters()
         return printers;
     const auto *info = reinterpret_cast<const PRINTER_INFO_2W *>(buffer.data());
     for (DWORD i = 0; i < count; ++i)
-        printers.push_back({utf8(info[i].pPrinterName), utf8(info[i].pPortName), utf8(info[i].pServerName), utf8(info[i].pShareName)});
+        printers.push_back({utf8(info[i].pPrinterName), utf8(info[i].pPortName), utf8(info[i].pServerName), utf8(info[i].pShareName),
+                            (info[i].Status & PRINTER_STATUS_PAUSED) != 0});
     return printers;
 }
 

@@ -1,0 +1,301 @@
+#include "service/TQuayloService.h"
+
+#include "core/Events.h"
+#include "protocol/LocalLinkRecords.h"
+#include "protocol/ProtocolConstants.h"
+#include "protocol/SessionCommand.h"
+#include "service/ServiceLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkDatagram>
+#include <QTcpSocket>
+#include <QUuid>
+
+namespace quaylo {
+
+namespace {
+
+constexpr int kPrinterTickMs = 500;
+constexpr int kServerTickMs = 2000;
+constexpr char kPinKioskServiceOfSiteTerminal[] = "MervaneService";
+constexpr char kUninstallData[] = "unins000.dat";
+
+struct FirewallProgram
+{
+    const char *file;
+    const char *name;
+};
+
+// The product's programs by the service's terminal type.
+struct FirewallPrograms
+{
+    TRemoteTerminalType type;
+    FirewallProgram programs[2];
+};
+
+constexpr FirewallPrograms kFirewallPrograms[] = {
+    {ttSiteTerminal, {{"Mervane.exe", "Mervane Client"}, {"MervaneSC.exe", "Mervane Service"}}},
+    {ttPrepaidPinKiosk, {{"Quaylo.exe", "Quaylo"}, {"QuayloSC.exe", "Quaylo Service"}}},
+};
+
+// Both Delete keys, mapped to nothing: the extended one (E0 53) and the keypad's (53).
+const std::vector<std::uint8_t> &deleteKeysMap()
+{
+    static const std::vector<std::uint8_t> map = platform::scancodeMapRemoving({0xE053, 0x0053});
+    return map;
+}
+
+std::optional<platform::PeerAccount> systemPeerAccount(const QTcpSocket &connection)
+{
+    return platform::localPeerAccount(connection.peerAddress().toString().toStdString(), connection.peerPort(),
+                                      connection.localAddress().toString().toStdString(), connection.localPort());
+}
+
+} // namespace
+
+TQuayloService::TQuayloService(std::shared_ptr<platform::Registry> registry, Parts parts, QObject *owner)
+    : QObject(owner), LocalConfig(this, std::move(registry)), ServerSocket(this), m_parts(std::move(parts))
+{
+    if (!m_parts.peerAccount)
+        m_parts.peerAccount = systemPeerAccount;
+    LocalConfig.setTerminalType(ttSiteTerminal);
+    ServerSocket.setPort(LinkPort);
+    // Only programs of this computer may ask; the check of their account follows on connect.
+    ServerSocket.setListenAddress(QHostAddress::LocalHost);
+    ServerSocket.setMaxPayloadLength(MaxLinkMessage);
+    ServerSocket.Loaded();
+    ServerSocket.OnClientConnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { admit(connection); };
+    ServerSocket.OnClientDisconnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { m_peers.erase(&connection); };
+    ServerSocket.OnClientReadComplete = [this](TvnServerSocket &, TvnConnectionItem &connection, const QByteArray &message) {
+        swallowExceptions(lcService(), [&] { ServerSocketClientReadComplete(connection, message); });
+    };
+    connect(&UDPServer, &QUdpSocket::readyRead, this, [this] { swallowExceptions(lcService(), [this] { UDPServerUDPRead(); }); });
+    Timer1.setInterval(kPrinterTickMs);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    ServerTimer.setInterval(kServerTickMs);
+    connect(&ServerTimer, &QTimer::timeout, this, [this] { ServerTimerTimer(); });
+}
+
+TQuayloService::~TQuayloService() = default;
+
+void TQuayloService::ServiceCreate()
+{
+    swallowExceptions(lcService(), [] {
+        if (platform::writeScancodeMap(deleteKeysMap()))
+            qCInfo(lcService) << "both Delete keys are off from the next start of the system";
+    });
+    swallowExceptions(lcService(), [this] { addFirewallExceptions(); });
+    if (m_parts.spooler)
+        m_printControl = std::make_unique<TvnPrintControl>(m_parts.spooler.get());
+    swallowExceptions(lcService(), [this] { ensureTerminalIdentity(); });
+    swallowExceptions(lcService(), [] {
+        const int held = platform::holdProgramFiles(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(),
+                                                    kUninstallData);
+        if (held > 0)
+            qCInfo(lcService) << "holding" << held << "program files against deletion";
+    });
+    Timer1.start();
+    ServerTimerTimer();
+    ServerTimer.start();
+}
+
+void TQuayloService::ServiceDestroy()
+{
+    Timer1.stop();
+    ServerTimer.stop();
+    if (!Active() || !m_printControl)
+        return;
+    swallowExceptions(lcService(), [this] {
+        for (const platform::SpoolPrinter &printer : m_parts.spooler->printers())
+            m_printControl->ResumePrinter(QString::fromStdString(printer.name));
+    });
+}
+
+void TQuayloService::ServiceBeforeUninstall()
+{
+    swallowExceptions(lcService(), [] { platform::deleteScancodeMap(); });
+}
+
+bool TQuayloService::Active() const
+{
+    return !(LocalConfig.TerminalType() == ttPrepaidPinKiosk && m_parts.services
+             && m_parts.services->installed(kPinKioskServiceOfSiteTerminal));
+}
+
+void TQuayloService::ServerTimerTimer()
+{
+    swallowExceptions(lcService(), [this] {
+        if (!Active())
+            return;
+        if (!ServerSocket.Active()) {
+            ServerSocket.setActive(true);
+            if (!ServerSocket.Active())
+                qCWarning(lcService).noquote() << "cannot listen on port" << ServerSocket.Port() << ":" << ServerSocket.errorString()
+                                               << "; trying again in" << ServerTimer.interval() << "ms";
+        }
+        const bool listening = UDPServer.state() == QAbstractSocket::BoundState;
+        const bool wanted = LocalConfig.FindServer();
+        if (wanted && !listening) {
+            if (!UDPServer.bind(QHostAddress::AnyIPv4, UdpPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+                qCWarning(lcService).noquote() << "cannot hear the server's announcement on UDP port" << UdpPort << ":"
+                                               << UDPServer.errorString();
+        } else if (!wanted && listening) {
+            UDPServer.close();
+        }
+    });
+}
+
+void TQuayloService::Timer1Timer()
+{
+    swallowExceptions(lcService(), [this] {
+        if (!Active() || !m_printControl)
+            return;
+        for (const platform::SpoolPrinter &printer : m_parts.spooler->printers()) {
+            // A name with a backslash is a printer of another computer.
+            if (printer.paused || printer.name.find('\\') != std::string::npos)
+                continue;
+            if (m_parts.spooler->jobs(printer.name).empty())
+                m_printControl->PausePrinter(QString::fromStdString(printer.name));
+        }
+    });
+}
+
+void TQuayloService::admit(TvnConnectionItem &connection)
+{
+    QTcpSocket *socket = connection.connection();
+    if (!socket)
+        return;
+    const std::optional<platform::PeerAccount> peer = m_parts.peerAccount(*socket);
+    const QString kiosk = LocalConfig.KioskAccount();
+    const bool allowed = peer && (peer->privileged || QString::fromStdString(peer->name).compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0);
+    if (!allowed) {
+        qCWarning(lcService).noquote() << "refused a local link from port" << socket->peerPort() << "run by"
+                                       << (peer ? QString::fromStdString(peer->name) : QStringLiteral("an unknown account"))
+                                       << "; only" << kiosk << "and the system may use it";
+        socket->abort();
+        return;
+    }
+    qCInfo(lcService).noquote() << "a kiosk connected, run by" << QString::fromStdString(peer->name);
+    m_peers.insert_or_assign(&connection, *peer);
+}
+
+void TQuayloService::ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message)
+{
+    const auto peer = m_peers.find(&connection);
+    if (peer == m_peers.end() || message.isEmpty())
+        return;
+    const auto command = static_cast<TSessionCommand>(static_cast<unsigned char>(message[0]));
+    const QByteArrayView body = QByteArrayView(message).sliced(1);
+    switch (command) {
+    case cmdExecSysSecurityData: executeSecurity(peer->second, body); break;
+    case cmdExecPrintData: executePrint(body); break;
+    case cmdExecCtrlAltDelData: executeCtrlAltDel(body); break;
+    default: break; // the kiosks' own address relay (33) included: only what this service heard goes out
+    }
+}
+
+namespace {
+
+// A record shorter than its kind is not decoded with zeros but ignored.
+template <typename Record>
+std::optional<Record> recordOf(QByteArrayView body, const char *what)
+{
+    if (body.size() < Record::Size) {
+        qCWarning(lcService) << "ignored a" << what << "record of" << body.size() << "bytes, short of" << Record::Size;
+        return std::nullopt;
+    }
+    Record record = Record::decode(body);
+    if (record.Sequence == 0)
+        return std::nullopt; // not filled since the kiosk connected
+    return record;
+}
+
+} // namespace
+
+void TQuayloService::executeSecurity(const platform::PeerAccount &peer, QByteArrayView body)
+{
+    const auto record = recordOf<TSysSecurityRec>(body, "policy");
+    if (!record)
+        return;
+    SecurityPolicyRequest request;
+    request.account = QString::fromStdString(peer.name);
+    request.accountId = QString::fromStdString(peer.id);
+    request.NoShowDrives = record->NoShowDrives;
+    request.DisabledDrives = record->DisabledDrives;
+    request.SecurityIds = record->SecurityIds;
+    request.RestrictedAccount = record->RestrictedAccount;
+    request.ExecuteByAccountType = record->ExecuteByAccountType;
+    qCInfo(lcService).noquote() << "policies" << request.SecurityIds << "asked for account" << request.account;
+    for (SecurityPolicyManager *manager : m_policyManagers)
+        swallowExceptions(lcService(), [&] { manager->Apply(request); });
+}
+
+void TQuayloService::executePrint(QByteArrayView body)
+{
+    const auto record = recordOf<TPrintCommandRec>(body, "print-command");
+    if (!record || !m_printControl)
+        return;
+    qCInfo(lcService).noquote() << "print command" << record->Command << "for job" << record->JobId << "on" << record->PrinterName;
+    m_printControl->Execute(record->PrinterName, record->UserFilter, static_cast<quint32>(record->JobId),
+                            static_cast<quint32>(record->Command));
+}
+
+void TQuayloService::executeCtrlAltDel(QByteArrayView body)
+{
+    const auto record = recordOf<TCtrlAltDelRec>(body, "Ctrl+Alt+Del");
+    if (!record || LocalConfig.ThinClient() || !m_parts.ctrlAltDel)
+        return;
+    if (!m_parts.ctrlAltDel->setEnabled(!record->Lock))
+        qCWarning(lcService) << "the system did not switch Ctrl+Alt+Del" << (record->Lock ? "off" : "on");
+}
+
+void TQuayloService::UDPServerUDPRead()
+{
+    while (UDPServer.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = UDPServer.receiveDatagram(ServerAddressSize);
+        if (datagram.data() != QByteArrayView(StaffIdentifier))
+            continue;
+        bool isIPv4 = false;
+        const quint32 sender = datagram.senderAddress().toIPv4Address(&isIPv4);
+        if (isIPv4)
+            RelayServerAddress(QHostAddress(sender).toString());
+    }
+}
+
+void TQuayloService::RelayServerAddress(const QString &address)
+{
+    qCInfo(lcService).noquote() << "the management server announced itself from" << address;
+    const QByteArray message = buildMessage(cmdServerIPData, encodeServerAddress(address));
+    for (const auto &[connection, peer] : m_peers) {
+        if (connection->Connected())
+            swallowExceptions(lcService(), [&] { connection->Send(message); });
+    }
+}
+
+void TQuayloService::addFirewallExceptions()
+{
+    const QDir folder(QCoreApplication::applicationDirPath());
+    for (const FirewallPrograms &entry : kFirewallPrograms) {
+        if (entry.type != LocalConfig.TerminalType())
+            continue;
+        for (const FirewallProgram &program : entry.programs) {
+            const QString path = QDir::toNativeSeparators(folder.absoluteFilePath(QString::fromLatin1(program.file)));
+            if (QFileInfo::exists(path))
+                platform::addFirewallException(path.toStdString(), program.name);
+        }
+    }
+}
+
+void TQuayloService::ensureTerminalIdentity()
+{
+    const bool site = LocalConfig.TerminalType() == ttSiteTerminal;
+    if (!(site ? LocalConfig.Guid() : LocalConfig.QuayloGuid()).isEmpty())
+        return;
+    const QString guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    if (!(site ? LocalConfig.setGuid(guid) : LocalConfig.setQuayloGuid(guid)))
+        qCWarning(lcService) << "cannot store the terminal's new identity";
+}
+
+} // namespace quaylo

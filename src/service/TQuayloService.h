@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/CtrlAltDelSwitch.h"
+#include "platform/ServiceControl.h"
+#include "platform/ServiceSupport.h"
+#include "platform/Spooler.h"
+#include "printing/TvnPrintControl.h"
+#include "protocol/TvnServerSocket.h"
+#include "service/SecurityPolicies.h"
+#include "settings/TvnLocalConfig.h"
+
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quaylo {
+
+// The terminal service: does for the kiosk what the kiosk's account may not (policies,
+// Ctrl+Alt+Del, print commands with the system's rights), keeps idle local printers paused, and
+// passes the management server's announcement on to the kiosks. It listens on the loopback
+// address only and obeys only the kiosk's account and the system's own.
+class TQuayloService : public QObject
+{
+public:
+    static constexpr int LinkPort = 7468;
+    static constexpr int AnnouncementPort = 7469;
+    // The longest message of the local link: a command byte and the print-command record.
+    static constexpr qsizetype MaxLinkMessage = 1 + 524;
+
+    using PeerLookup = std::function<std::optional<platform::PeerAccount>(const QTcpSocket &connection)>;
+
+    struct Parts
+    {
+        std::unique_ptr<platform::Spooler> spooler;        // none: no print work
+        std::unique_ptr<platform::CtrlAltDelSwitch> ctrlAltDel;
+        std::unique_ptr<platform::ServiceControl> services; // none: counted as active
+        PeerLookup peerAccount;                              // none: the system's lookup
+    };
+
+    TQuayloService(std::shared_ptr<platform::Registry> registry, Parts parts, QObject *owner = nullptr);
+    ~TQuayloService() override;
+
+    TvnLocalConfig LocalConfig;
+    TvnServerSocket ServerSocket;
+    QUdpSocket UDPServer;
+    QTimer Timer1;      // the printer tick, 500 ms
+    QTimer ServerTimer; // the server tick, 2000 ms
+    // Tests move the announcement elsewhere; 7469 in service.
+    quint16 UdpPort = AnnouncementPort;
+
+    // Policy managers for command 29, applied in this order (not owned).
+    void AddSecurityPolicyManager(SecurityPolicyManager *manager) { m_policyManagers.push_back(manager); }
+
+    void ServiceCreate();
+    void ServiceDestroy();
+    void ServiceBeforeUninstall();
+    // Whether this service does its work: not when a site terminal's service shares the PC
+    // with a PIN kiosk's.
+    bool Active() const;
+
+    void ServerTimerTimer();
+    void Timer1Timer();
+
+private:
+    void admit(TvnConnectionItem &connection);
+    void ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message);
+    void UDPServerUDPRead();
+    void RelayServerAddress(const QString &address);
+    void executeSecurity(const platform::PeerAccount &peer, QByteArrayView body);
+    void executePrint(QByteArrayView body);
+    void executeCtrlAltDel(QByteArrayView body);
+    void addFirewallExceptions();
+    void ensureTerminalIdentity();
+
+    Parts m_parts;
+    std::unique_ptr<TvnPrintControl> m_printControl;
+    std::vector<SecurityPolicyManager *> m_policyManagers;
+    std::map<TvnConnectionItem *, platform::PeerAccount> m_peers; // the admitted kiosks
+};
+
+} // namespace quaylo

@@ -1,0 +1,260 @@
+// The terminal service as a process, with what it works with: a private settings store, a private
+// cupsd with CUPS's stock policy, a stand-in systemd on a private system bus, and kiosks played
+// by quaylo-diag. Its ports are fixed (7468, 7469): the test run gives these tests a network
+// namespace of their own when the machine's are taken.
+#include "JsonLineProcess.h"
+#include "StandInSystemService.h"
+
+#include "protocol/FrameFormat.h"
+#include "protocol/ProtocolConstants.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+
+// Runs a shell command with the given environment; its output, trimmed.
+QString shell(const QString &command, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Listening TCP sockets or bound UDP sockets on a port, as "address:port" in the kernel's hex.
+QStringList socketsOnPort(const char *table, quint16 port, bool listeningOnly)
+{
+    QFile file(QString::fromLatin1(table));
+    QStringList found;
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    const QString suffix = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    file.readLine();
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromLatin1(file.readLine()).split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 3 && fields[1].endsWith(suffix) && (!listeningOnly || fields[3] == u"0A"))
+            found << fields[1];
+    }
+    return found;
+}
+
+bool isLinkMessage(const QJsonObject &line, const char *event, const char *command)
+{
+    return line[QStringLiteral("event")].toString() == QLatin1String(event)
+           && line[QStringLiteral("command")].toString() == QLatin1String(command);
+}
+
+bool linkUp(const QJsonObject &line)
+{
+    return line[QStringLiteral("event")].toString() == u"localLink" && line[QStringLiteral("connected")].toBool();
+}
+
+bool addressRelayed(const QJsonObject &line)
+{
+    return isLinkMessage(line, "localLinkReceived", "cmdServerIPData") && line[QStringLiteral("address")].toString() == u"127.0.0.1";
+}
+
+class TerminalService : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_systemd.start());
+        {
+            // What the template lacks, as systemd answers it.
+            QDBusConnection bus = QDBusConnection::connectToBus(m_systemd.address(), QStringLiteral("service-test"));
+            const QString manager = QStringLiteral("org.freedesktop.systemd1.Manager");
+            for (const auto &[name, in, out, code] : std::initializer_list<std::array<const char *, 4>>{
+                     {"MaskUnitFiles", "asbb", "a(sss)", "ret = []"},
+                     {"UnmaskUnitFiles", "asb", "a(sss)", "ret = []"},
+                     {"Reload", "", "", ""}}) {
+                QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+                                                                   QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
+                call << manager << QString::fromLatin1(name) << QString::fromLatin1(in) << QString::fromLatin1(out) << QString::fromLatin1(code);
+                const QDBusMessage reply = bus.call(call);
+                ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+            }
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("service-test"));
+
+        // Not in a private folder: cupsd runs its backends as the lp user.
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        m_cupsDir = m_dir.filePath(QStringLiteral("cups"));
+        environment = m_systemd.environment;
+        environment.insert(QStringLiteral("QUAYLO_CUPS_POLICY"), QStringLiteral("stock"));
+        const QString socket = shell(QStringLiteral(QUAYLO_SOURCE_DIR "/scripts/private-cups ") + m_cupsDir, environment);
+        ASSERT_TRUE(QFile::exists(socket)) << "no private cupsd";
+        environment.insert(QStringLiteral("CUPS_SERVER"), socket);
+        environment.insert(QStringLiteral("QUAYLO_REGISTRY"), m_dir.filePath(QStringLiteral("registry.db")));
+    }
+
+    void TearDown() override
+    {
+        stopService();
+        shell(QStringLiteral(QUAYLO_SOURCE_DIR "/scripts/private-cups stop ") + m_cupsDir, environment);
+    }
+
+    void setFindServer(bool on)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(QUAYLO_REGISTRY_PATH), {QStringLiteral("set"), QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Mervane"),
+                                                          QStringLiteral("FindServer"), QStringLiteral("--dword"),
+                                                          on ? QStringLiteral("1") : QStringLiteral("0")});
+        ASSERT_TRUE(tool.waitForFinished(10000) && tool.exitCode() == 0);
+    }
+
+    // Started and listening on the link.
+    bool startService()
+    {
+        m_service.setProcessEnvironment(environment);
+        m_service.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_service.start(QStringLiteral(QUAYLO_SERVICE_PATH), {});
+        return m_service.waitForStarted(5000)
+               && QTest::qWaitFor([] { return !socketsOnPort("/proc/net/tcp", 7468, true).isEmpty(); }, 10000);
+    }
+
+    void stopService()
+    {
+        if (m_service.state() == QProcess::NotRunning)
+            return;
+        m_service.terminate(); // SIGTERM, as systemd stops it
+        if (!m_service.waitForFinished(10000))
+            m_service.kill();
+    }
+
+    // A kiosk with its link to the service; `asUser` runs it under another account.
+    std::unique_ptr<JsonLineProcess> startKiosk(const QString &asUser = {})
+    {
+        const QStringList diag{QStringLiteral(QUAYLO_DIAG_PATH), QStringLiteral("--server"), QStringLiteral("127.0.0.1:1"),
+                               QStringLiteral("--local-link")};
+        auto kiosk = std::make_unique<JsonLineProcess>(asUser.isEmpty() ? diag.front() : QStringLiteral("setpriv"));
+        kiosk->setEnvironment(environment);
+        const QStringList arguments = asUser.isEmpty() ? diag.mid(1)
+                                                       : QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=nogroup"),
+                                                                     QStringLiteral("--clear-groups")} + diag;
+        EXPECT_TRUE(kiosk->start(arguments));
+        return kiosk;
+    }
+
+    QString printerState(const char *queue) { return shell(QStringLiteral("lpstat -p ") + QLatin1String(queue), environment); }
+
+    QProcessEnvironment environment;
+    StandInSystemService m_systemd{QStringLiteral("systemd"), QStringLiteral("org.freedesktop.systemd1")};
+    QString m_cupsDir;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_service;
+};
+
+void announce(const QByteArray &datagram)
+{
+    QUdpSocket socket;
+    socket.writeDatagram(datagram, QHostAddress(QStringLiteral("127.255.255.255")), 7469);
+}
+
+} // namespace
+
+TEST_F(TerminalService, ListensOnLoopbackOnlyAndRelaysTheServersAnnouncementToEveryKiosk)
+{
+    ASSERT_TRUE(startService());
+    EXPECT_EQ(socketsOnPort("/proc/net/tcp", 7468, true), QStringList{QStringLiteral("0100007F:1D2C")});
+    EXPECT_TRUE(socketsOnPort("/proc/net/tcp6", 7468, true).isEmpty());
+
+    auto first = startKiosk();
+    auto second = startKiosk();
+    ASSERT_TRUE(first->waitFor(linkUp));
+    ASSERT_TRUE(second->waitFor(linkUp));
+
+    announce(QByteArray(quaylo::StaffIdentifier) + '\n'); // not the identifier
+    announce(quaylo::StaffIdentifier);
+    ASSERT_TRUE(first->waitFor(addressRelayed));
+    ASSERT_TRUE(second->waitFor(addressRelayed));
+    EXPECT_EQ(first->count(addressRelayed), 1u);
+
+    // A frame far longer than any record of the link closes that peer only.
+    QTcpSocket flooder;
+    flooder.connectToHost(QHostAddress::LocalHost, 7468);
+    ASSERT_TRUE(flooder.waitForConnected(5000));
+    flooder.write(quaylo::framing::buildFrame(QByteArray(1024 * 1024, 'x')));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flooder.state() == QAbstractSocket::UnconnectedState; }, 10000));
+
+    announce(quaylo::StaffIdentifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->count(addressRelayed) == 2 && second->count(addressRelayed) == 2; }, 10000))
+        << "the kiosks were cut off too";
+}
+
+TEST_F(TerminalService, HearsAnnouncementsOnlyWhileTheTerminalLooksForItsServer)
+{
+    setFindServer(false);
+    ASSERT_TRUE(startService());
+    EXPECT_TRUE(socketsOnPort("/proc/net/udp", 7469, false).isEmpty());
+
+    setFindServer(true);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !socketsOnPort("/proc/net/udp", 7469, false).isEmpty(); }, 10000))
+        << "the next server tick opens the listener";
+}
+
+TEST_F(TerminalService, SwitchesCtrlAltDelOffOnceAndOnlyForTheKioskAccount)
+{
+    ASSERT_TRUE(startService());
+    auto stranger = startKiosk(QStringLiteral("nobody"));
+    ASSERT_TRUE(stranger->waitFor([](const QJsonObject &line) {
+        return line[QStringLiteral("event")].toString() == u"localLink" && !line[QStringLiteral("connected")].toBool();
+    })) << "the service did not close the link of another account";
+    stranger->write("bus 50");
+    QTest::qWait(1500);
+    EXPECT_FALSE(m_systemd.calls().contains(u"MaskUnitFiles")) << "a process of another account was obeyed";
+
+    auto kiosk = startKiosk();
+    ASSERT_TRUE(kiosk->waitFor(linkUp));
+    kiosk->write("bus 50");
+    kiosk->write("bus 50");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_systemd.calls().contains(u"Reload"); }, 10000));
+    QTest::qWait(500);
+    const QString calls = m_systemd.calls();
+    EXPECT_EQ(calls.count(u"MaskUnitFiles"), 1) << calls.toStdString();
+    EXPECT_EQ(calls.count(u"Reload"), 1) << calls.toStdString();
+    EXPECT_LT(calls.indexOf(u"MaskUnitFiles"), calls.indexOf(u"Reload"));
+    EXPECT_TRUE(calls.contains(u"ctrl-alt-del.target")) << calls.toStdString();
+}
+
+TEST_F(TerminalService, KeepsIdleQueuesPausedCarriesOutPrintCommandsAndResumesOnStop)
+{
+    ASSERT_TRUE(startService());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printerState("Receipts").contains(u"disabled"); }, 3000)) << printerState("Receipts").toStdString();
+
+    // A held job: the kiosk's resume reaches the service, which releases it with its own rights
+    // and resumes the queue.
+    const QString submitted = shell(QStringLiteral("echo service-released | lp -d Office -H hold"), environment);
+    const QString job = submitted.section(u'-', 1).section(u' ', 0, 0);
+    ASSERT_FALSE(job.isEmpty()) << submitted.toStdString();
+    auto kiosk = startKiosk();
+    ASSERT_TRUE(kiosk->waitFor(linkUp));
+    kiosk->write("print-command Office " + job.toUtf8() + " resume");
+    const QString out = m_cupsDir + QStringLiteral("/out");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const QString &file : QDir(out).entryList(QDir::Files)) {
+            QFile printed(QDir(out).filePath(file));
+            if (printed.open(QIODevice::ReadOnly) && printed.readAll().contains("service-released"))
+                return true;
+        }
+        return false;
+    }, 15000)) << "the job was not printed";
+
+    stopService();
+    EXPECT_TRUE(printerState("Receipts").contains(u"idle")) << printerState("Receipts").toStdString();
+    EXPECT_TRUE(printerState("Office").contains(u"idle")) << printerState("Office").toStdString();
+}
