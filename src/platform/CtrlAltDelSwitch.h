@@ -10,7 +10,8 @@ class CtrlAltDelSwitch
 {
 public:
     virtual ~CtrlAltDelSwitch() = default;
-    // Asks the system only when the state changes; false when it refused or is missing.
+    // False when the system refused or the switch is missing. Linux asks only when the state
+    // changes; the Windows library is called every time.
     virtual bool setEnabled(bool enabled) = 0;
 };
 
