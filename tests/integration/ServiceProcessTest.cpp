@@ -5,11 +5,13 @@
 #include "JsonLineProcess.h"
 #include "StandInSystemService.h"
 
+#include "platform/ServiceControl.h"
 #include "protocol/FrameFormat.h"
 #include "protocol/ProtocolConstants.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTcpSocket>
@@ -17,6 +19,11 @@
 #include <QUdpSocket>
 
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,6 +166,37 @@ private:
     QProcess m_service;
 };
 
+// systemd's end of the notification socket: the datagrams the service sends it.
+class NotifySocket
+{
+public:
+    explicit NotifySocket(const QString &path) : m_fd(socket(AF_UNIX, SOCK_DGRAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = path.toLocal8Bit();
+        std::memcpy(address.sun_path, bytes.constData(), std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
+        bound = bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~NotifySocket() { close(m_fd); }
+
+    // The next datagram, or nothing within the time.
+    QByteArray next(int timeoutMs)
+    {
+        pollfd wait{m_fd, POLLIN, 0};
+        if (poll(&wait, 1, timeoutMs) != 1)
+            return {};
+        char buffer[512];
+        const ssize_t length = recv(m_fd, buffer, sizeof buffer, 0);
+        return length > 0 ? QByteArray(buffer, length) : QByteArray();
+    }
+
+    bool bound = false;
+
+private:
+    int m_fd;
+};
+
 void announce(const QByteArray &datagram)
 {
     QUdpSocket socket;
@@ -194,6 +232,20 @@ TEST_F(TerminalService, ListensOnLoopbackOnlyAndRelaysTheServersAnnouncementToEv
     announce(quaylo::StaffIdentifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->count(addressRelayed) == 2 && second->count(addressRelayed) == 2; }, 10000))
         << "the kiosks were cut off too";
+}
+
+TEST_F(TerminalService, TellsSystemdWhenItIsReadyAndWhenItStops)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("quaylo-notify-%1").arg(QCoreApplication::applicationPid()));
+    QFile::remove(path);
+    NotifySocket systemd(path);
+    ASSERT_TRUE(systemd.bound);
+    environment.insert(QStringLiteral("NOTIFY_SOCKET"), path);
+    ASSERT_TRUE(startService());
+    EXPECT_EQ(systemd.next(5000), "READY=1");
+    stopService();
+    EXPECT_EQ(systemd.next(5000), "STOPPING=1");
+    QFile::remove(path);
 }
 
 TEST_F(TerminalService, HearsAnnouncementsOnlyWhileTheTerminalLooksForItsServer)
@@ -257,4 +309,42 @@ TEST_F(TerminalService, KeepsIdleQueuesPausedCarriesOutPrintCommandsAndResumesOn
     stopService();
     EXPECT_TRUE(printerState("Receipts").contains(u"idle")) << printerState("Receipts").toStdString();
     EXPECT_TRUE(printerState("Office").contains(u"idle")) << printerState("Office").toStdString();
+}
+
+// The service manager's side on Linux: systemd over the (stand-in's) system bus.
+TEST(SystemdServiceControl, TellsInstalledAndStateAndStartsAndStopsThroughJobs)
+{
+    StandInSystemService systemd(QStringLiteral("systemd"), QStringLiteral("org.freedesktop.systemd1"));
+    ASSERT_TRUE(systemd.start());
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(systemd.address(), QStringLiteral("control-test"));
+        const auto mockCall = [&](const QString &method, const QVariantList &arguments) {
+            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+                                                               QStringLiteral("org.freedesktop.DBus.Mock"), method);
+            call.setArguments(arguments);
+            return bus.call(call).type() != QDBusMessage::ErrorMessage;
+        };
+        // systemd's LoadUnit answers every name with a path; only a unit it knows has a LoadState there.
+        ASSERT_TRUE(mockCall(QStringLiteral("AddMethod"),
+                             {QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("LoadUnit"), QStringLiteral("s"),
+                              QStringLiteral("o"),
+                              QStringLiteral("ret = '/org/freedesktop/systemd1/unit/' + args[0].replace('.', '_').replace('-', '_')")}));
+        ASSERT_TRUE(mockCall(QStringLiteral("AddMockUnit"), {QStringLiteral("quaylo-service.service")}));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("control-test"));
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemd.address().toUtf8());
+
+    using quaylo::platform::ServiceState;
+    std::string error;
+    auto services = quaylo::platform::openServiceControl(error);
+    ASSERT_TRUE(services) << error;
+    EXPECT_FALSE(services->installed("other.service"));
+    EXPECT_EQ(services->state("other.service"), ServiceState::Unknown);
+    EXPECT_TRUE(services->installed("quaylo-service.service"));
+    EXPECT_EQ(services->state("quaylo-service.service"), ServiceState::Stopped);
+    EXPECT_TRUE(services->start("quaylo-service.service")) << "the job's end was not seen";
+    EXPECT_EQ(services->state("quaylo-service.service"), ServiceState::Running);
+    EXPECT_TRUE(services->stop("quaylo-service.service"));
+    EXPECT_EQ(services->state("quaylo-service.service"), ServiceState::Stopped);
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
