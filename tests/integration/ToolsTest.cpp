@@ -92,7 +92,7 @@ TEST(DiagConfig, AnEmptyStorePrintsEveryDefault)
     const Result result = runTool(kDiag, {QStringLiteral("--config")}, dir.filePath(QStringLiteral("none.db")));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QJsonObject values = QJsonDocument::fromJson(result.out).object();
-    EXPECT_EQ(values.size(), 43 + 3);
+    EXPECT_EQ(values.size(), 44 + 3);
     EXPECT_EQ(values.value(QStringLiteral("FindServer")).toBool(), true);
     EXPECT_EQ(values.value(QStringLiteral("HotKey")).toInt(), 49271);
     EXPECT_EQ(values.value(QStringLiteral("Password")).toString(), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
@@ -105,6 +105,7 @@ TEST(DiagConfig, AnEmptyStorePrintsEveryDefault)
     EXPECT_EQ(values.value(QStringLiteral("ReceiptWidth")).toInt(), 57);
     EXPECT_EQ(values.value(QStringLiteral("VirtualDeviceMaxAmount")).toString(), QStringLiteral("5.00"));
     EXPECT_EQ(values.value(QStringLiteral("ServerPort")).toInt(), 7469);
+    EXPECT_EQ(values.value(QStringLiteral("KioskAccount")).toString(), QStringLiteral("Mervane"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.db")))); // reading created nothing
 }
 
