@@ -79,6 +79,7 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     LogOut.setRemoteClient(&RemoteClient);
     LogOut.LogOut.PrintJobsAction = patCancelAll;
     SystemEvents.setRemoteClient(&RemoteClient);
+    SystemWinSecurityManager.setRemoteClient(&RemoteClient);
     ServiceLink.setRemoteClient(&RemoteClient);
     ServiceLink.setLocalConfig(&LocalConfig);
 

@@ -19,6 +19,7 @@
 #include "payment/TCCTalkAcceptor.h"
 #include "payment/TCoinMachine.h"
 #include "profile/TMervaneDocument.h"
+#include "profile/TvnSystemWinSecurityManager.h"
 #include "protocol/LocalServiceLink.h"
 #include "protocol/TRemoteClient.h"
 #include "settings/TvnLocalConfig.h"
@@ -57,6 +58,8 @@ public:
     TvnMessageMonitor MessageMonitor;
     TvnLogOut LogOut;          // the end of a session: clean-up, jobs, system action
     TvnSystem SystemEvents;    // the profile's scheduled actions
+    // Takes the profile's policy checks; only the service, which knows the kiosk's account, applies them.
+    TvnSystemWinSecurityManager SystemWinSecurityManager;
     MakerWebCalls WebCalls;
     TCCTalkAcceptor CoinAcceptor;
     TCCTalkAcceptor BillAcceptor;

@@ -17,6 +17,8 @@ std::string userSid();
 // Whether that user administers the machine (Windows: member of S-1-5-32-544; Linux: root or a
 // member of the "sudo" or "wheel" group).
 bool isAdministrator();
+// A 32-bit program on 64-bit Windows, which sees the registry's 32-bit view by default.
+bool is32BitProcessOn64BitSystem();
 
 // File name of the shutdown helper program, which lies beside the calling program.
 std::string shutdownHelperFileName();

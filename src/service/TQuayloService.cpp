@@ -229,7 +229,7 @@ void TQuayloService::executeSecurity(const platform::PeerAccount &peer, QByteArr
     request.ExecuteByAccountType = record->ExecuteByAccountType;
     qCInfo(lcService).noquote() << "policies" << request.SecurityIds << "asked for account" << request.account;
     for (SecurityPolicyManager *manager : m_policyManagers)
-        swallowExceptions(lcService(), [&] { manager->Apply(request); });
+        swallowExceptions(lcService(), [&] { manager->ApplyFor(request); });
 }
 
 void TQuayloService::executePrint(QByteArrayView body)

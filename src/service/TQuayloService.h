@@ -6,7 +6,7 @@
 #include "platform/Spooler.h"
 #include "printing/TvnPrintControl.h"
 #include "protocol/TvnServerSocket.h"
-#include "service/SecurityPolicies.h"
+#include "profile/SecurityPolicies.h"
 #include "settings/TvnLocalConfig.h"
 
 #include <QTimer>

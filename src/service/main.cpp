@@ -5,6 +5,7 @@
 #include "platform/ServiceControl.h"
 #include "platform/ServiceHost.h"
 #include "service/ServiceLog.h"
+#include "profile/TvnSystemWinSecurityManager.h"
 #include "service/TQuayloService.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,14 @@ int main(int argc, char **argv)
     parts.ctrlAltDel = platform::openCtrlAltDelSwitch();
     parts.services = platform::openServiceControl(error);
     TQuayloService service(nullptr, std::move(parts));
+    // The plain manager first, then the 64-bit view's; the plain one also makes the checks'
+    // effect on the desktop.
+    const std::unique_ptr<platform::DesktopPolicies> desktop = platform::openDesktopPolicies();
+    TvnSystemWinSecurityManager SystemWinSecurityManager;
+    TvnSystemWinSecurityManagerForWin64 SystemWinSecurityManagerForWin64;
+    SystemWinSecurityManager.setDesktopPolicies(desktop.get());
+    service.AddSecurityPolicyManager(&SystemWinSecurityManager);
+    service.AddSecurityPolicyManager(&SystemWinSecurityManagerForWin64);
 
     host->begin([&app] { QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection); });
     service.ServiceCreate();

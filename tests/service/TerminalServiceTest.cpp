@@ -34,7 +34,7 @@ class RecordingPolicies : public SecurityPolicyManager
 {
 public:
     RecordingPolicies(const char *name, std::vector<std::pair<std::string, SecurityPolicyRequest>> &calls) : m_name(name), m_calls(calls) {}
-    void Apply(const SecurityPolicyRequest &request) override { m_calls.emplace_back(m_name, request); }
+    void ApplyFor(const SecurityPolicyRequest &request) override { m_calls.emplace_back(m_name, request); }
 
 private:
     std::string m_name;

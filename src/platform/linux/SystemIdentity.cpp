@@ -86,6 +86,11 @@ bool isAdministrator()
     return uid == 0 || isMemberOf("sudo", uid) || isMemberOf("wheel", uid);
 }
 
+bool is32BitProcessOn64BitSystem()
+{
+    return false;
+}
+
 std::string shutdownHelperFileName()
 {
     return "quaylo-shutdown";

@@ -82,6 +82,12 @@ bool isAdministrator()
     return member != FALSE;
 }
 
+bool is32BitProcessOn64BitSystem()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 std::string shutdownHelperFileName()
 {
     return "Shutdown.exe";

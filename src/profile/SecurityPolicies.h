@@ -21,7 +21,7 @@ class SecurityPolicyManager
 {
 public:
     virtual ~SecurityPolicyManager() = default;
-    virtual void Apply(const SecurityPolicyRequest &request) = 0;
+    virtual void ApplyFor(const SecurityPolicyRequest &request) = 0;
 };
 
 } // namespace quaylo

@@ -1,0 +1,291 @@
+#include "platform/DesktopPolicies.h"
+
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+extern char **environ;
+
+namespace quaylo::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The group whose members the rules restrict: the kiosk's account is in it.
+constexpr char kKioskGroup[] = "quaylo-kiosk";
+
+// dconf keys of the kiosk session ("quaylo" database), each also locked.
+struct DconfKey
+{
+    const char *check;
+    const char *path;
+    const char *key;
+    const char *value;
+};
+constexpr DconfKey kDconfKeys[] = {
+    {"12", "org/gnome/desktop/lockdown", "disable-command-line", "true"},
+    {"17", "org/gnome/desktop/lockdown", "disable-log-out", "true"},
+    {"17", "org/gnome/desktop/lockdown", "disable-user-switching", "true"},
+    {"23", "org/gnome/desktop/media-handling", "automount", "false"},
+    {"23", "org/gnome/desktop/media-handling", "automount-open", "false"},
+    {"23", "org/gnome/desktop/media-handling", "autorun-never", "true"},
+    {"34", "org/gnome/desktop/lockdown", "disable-application-handlers", "true"},
+    {"48", "org/gnome/desktop/lockdown", "disable-lock-screen", "true"},
+};
+
+// polkit actions the kiosk group is refused, by the start of their id.
+struct PolkitDenial
+{
+    const char *check;
+    const char *action;
+};
+constexpr PolkitDenial kPolkitDenials[] = {
+    {"27", "org.opensuse.cupspkhelper.mechanism."},
+    {"30", "org.freedesktop.packagekit."},
+    {"36", "org.freedesktop.NetworkManager."},
+    {"37", "org.freedesktop.NetworkManager."},
+    {"38", "org.freedesktop.NetworkManager."},
+    {"39", "org.freedesktop.NetworkManager."},
+    {"40", "org.freedesktop.NetworkManager."},
+    {"41", "org.freedesktop.NetworkManager."},
+    {"43", "org.freedesktop.packagekit."},
+    {"46", "org.freedesktop.packagekit.system-update"},
+    {"46", "org.freedesktop.packagekit.trigger-offline-update"},
+    {"49", "org.freedesktop.accounts.change-own-password"},
+    {"49", "org.freedesktop.accounts.change-own-user-data"},
+};
+
+// Browser policies: the name and its JSON value.
+struct BrowserPolicy
+{
+    const char *check;
+    const char *name;
+    const char *value;
+};
+constexpr BrowserPolicy kChromiumPolicies[] = {
+    {"29", "PasswordManagerEnabled", "false"},
+    {"44", "AutofillAddressEnabled", "false"},
+    {"44", "AutofillCreditCardEnabled", "false"},
+    {"44", "DeveloperToolsAvailability", "2"},
+    {"44", "DownloadRestrictions", "3"},
+    {"44", "AllowFileSelectionDialogs", "false"},
+};
+constexpr BrowserPolicy kFirefoxPolicies[] = {
+    {"29", "PasswordManagerEnabled", "false"},
+    {"29", "OfferToSaveLogins", "false"},
+    {"44", "AutofillAddressEnabled", "false"},
+    {"44", "AutofillCreditCardEnabled", "false"},
+    {"44", "DisableDeveloperTools", "true"},
+    {"44", "DisableFormHistory", "true"},
+};
+
+constexpr char kDconfDatabase[] = "etc/dconf/db";
+constexpr char kDconfKeyFile[] = "etc/dconf/db/quaylo.d/00-quaylo-policies";
+constexpr char kDconfLockFile[] = "etc/dconf/db/quaylo.d/locks/00-quaylo-policies";
+constexpr char kPolkitRules[] = "etc/polkit-1/rules.d/60-quaylo-policies.rules";
+constexpr char kChromiumFile[] = "etc/chromium/policies/managed/quaylo.json";
+constexpr char kFirefoxFile[] = "etc/firefox/policies/policies.json";
+
+// "9, 12, 23": the check ids in their numbers' order.
+std::string joined(const std::set<std::string> &ids)
+{
+    std::vector<std::string> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    std::string text;
+    for (const std::string &id : sorted)
+        text += (text.empty() ? "" : ", ") + id;
+    return text;
+}
+
+template <typename Entry, std::size_t N>
+std::set<std::string> checksUsed(const Entry (&table)[N], const std::set<std::string> &inForce)
+{
+    std::set<std::string> used;
+    for (const Entry &entry : table) {
+        if (inForce.contains(entry.check))
+            used.insert(entry.check);
+    }
+    return used;
+}
+
+std::string dconfKeys(const std::set<std::string> &inForce, bool locks)
+{
+    std::map<std::string, std::vector<const DconfKey *>> byPath;
+    for (const DconfKey &entry : kDconfKeys) {
+        if (inForce.contains(entry.check))
+            byPath[entry.path].push_back(&entry);
+    }
+    if (byPath.empty())
+        return {};
+    std::ostringstream text;
+    text << "# Made by the Quaylo terminal service from policy checks " << joined(checksUsed(kDconfKeys, inForce))
+         << "; do not edit.\n";
+    for (const auto &[path, entries] : byPath) {
+        if (!locks)
+            text << "\n[" << path << "]\n";
+        for (const DconfKey *entry : entries) {
+            if (locks)
+                text << "/" << path << "/" << entry->key << "\n";
+            else
+                text << entry->key << "=" << entry->value << "\n";
+        }
+    }
+    return text.str();
+}
+
+std::string polkitRules(const std::set<std::string> &inForce)
+{
+    std::set<std::string> actions;
+    for (const PolkitDenial &entry : kPolkitDenials) {
+        if (inForce.contains(entry.check))
+            actions.insert(entry.action);
+    }
+    if (actions.empty())
+        return {};
+    std::ostringstream text;
+    text << "// Made by the Quaylo terminal service from policy checks " << joined(checksUsed(kPolkitDenials, inForce))
+         << "; do not edit.\n"
+         << "polkit.addRule(function (action, subject) {\n"
+         << "    if (!subject.isInGroup(\"" << kKioskGroup << "\"))\n"
+         << "        return polkit.Result.NOT_HANDLED;\n"
+         << "    var denied = [\n";
+    for (const std::string &action : actions)
+        text << "        \"" << action << "\",\n";
+    text << "    ];\n"
+         << "    for (var i = 0; i < denied.length; i++) {\n"
+         << "        var prefix = denied[i];\n"
+         << "        if (action.id == prefix || (prefix.charAt(prefix.length - 1) == \".\" && action.id.indexOf(prefix) == 0))\n"
+         << "            return polkit.Result.NO;\n"
+         << "    }\n"
+         << "    return polkit.Result.NOT_HANDLED;\n"
+         << "});\n";
+    return text.str();
+}
+
+template <std::size_t N>
+std::string browserPolicies(const BrowserPolicy (&table)[N], const std::set<std::string> &inForce, bool wrapped)
+{
+    std::vector<const BrowserPolicy *> entries;
+    for (const BrowserPolicy &entry : table) {
+        if (inForce.contains(entry.check))
+            entries.push_back(&entry);
+    }
+    if (entries.empty())
+        return {};
+    // JSON has no comments: the checks are named in a key the browsers ignore.
+    std::ostringstream text;
+    const char *indent = wrapped ? "    " : "  ";
+    text << "{\n";
+    if (wrapped)
+        text << "  \"policies\": {\n";
+    text << indent << "\"_madeByQuayloFromChecks\": \"" << joined(checksUsed(table, inForce)) << "\"";
+    for (const BrowserPolicy *entry : entries)
+        text << ",\n" << indent << "\"" << entry->name << "\": " << entry->value;
+    text << "\n";
+    if (wrapped)
+        text << "  }\n";
+    text << "}\n";
+    return text.str();
+}
+
+class LinuxDesktopPolicies : public DesktopPolicies
+{
+public:
+    explicit LinuxDesktopPolicies(std::string root) : m_root(std::move(root)) {}
+
+    bool enforce(const std::vector<std::string> &checkIds, std::string &error) override
+    {
+        std::set<std::string> inForce(checkIds.begin(), checkIds.end());
+        bool ok = true;
+        const bool keysChanged = place(kDconfKeyFile, dconfKeys(inForce, false), ok, error);
+        const bool locksChanged = place(kDconfLockFile, dconfKeys(inForce, true), ok, error);
+        if ((keysChanged || locksChanged) && !compileDconf(error))
+            ok = false;
+        place(kPolkitRules, polkitRules(inForce), ok, error);
+        place(kChromiumFile, browserPolicies(kChromiumPolicies, inForce, false), ok, error);
+        place(kFirefoxFile, browserPolicies(kFirefoxPolicies, inForce, true), ok, error);
+        return ok;
+    }
+
+private:
+    fs::path at(const char *relative) const { return fs::path(m_root) / relative; }
+
+    // Writes `content` to the file (through a temporary file and a rename), or removes the file
+    // when there is nothing to say; whether the file changed.
+    bool place(const char *relative, const std::string &content, bool &ok, std::string &error)
+    {
+        const fs::path file = at(relative);
+        std::error_code failure;
+        if (content.empty()) {
+            const bool removed = fs::remove(file, failure);
+            if (failure)
+                return note(ok, error, "cannot remove " + file.string() + ": " + failure.message());
+            return removed;
+        }
+        {
+            std::ifstream present(file, std::ios::binary);
+            const std::string before((std::istreambuf_iterator<char>(present)), std::istreambuf_iterator<char>());
+            if (present.is_open() && before == content)
+                return false;
+        }
+        fs::create_directories(file.parent_path(), failure);
+        const fs::path temporary = file.string() + ".new";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << content;
+            if (!out.flush())
+                return note(ok, error, "cannot write " + temporary.string());
+        }
+        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                        failure);
+        fs::rename(temporary, file, failure);
+        if (failure)
+            return note(ok, error, "cannot replace " + file.string() + ": " + failure.message());
+        return true;
+    }
+
+    static bool note(bool &ok, std::string &error, const std::string &what)
+    {
+        ok = false;
+        error += (error.empty() ? "" : "; ") + what;
+        return false;
+    }
+
+    bool compileDconf(std::string &error)
+    {
+        const std::string database = at(kDconfDatabase).string();
+        const char *arguments[] = {"dconf", "update", database.c_str(), nullptr};
+        pid_t child = 0;
+        if (posix_spawnp(&child, "dconf", nullptr, nullptr, const_cast<char **>(arguments), environ) != 0) {
+            error += (error.empty() ? "" : "; ") + std::string("cannot run dconf update (dconf-cli)");
+            return false;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return true;
+        error += (error.empty() ? "" : "; ") + std::string("dconf update failed for ") + database;
+        return false;
+    }
+
+    std::string m_root;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopPolicies> openDesktopPolicies(const std::string &root)
+{
+    return std::make_unique<LinuxDesktopPolicies>(root);
+}
+
+} // namespace quaylo::platform

@@ -1,0 +1,79 @@
+#include "profile/TvnSystemWinSecurityManager.h"
+
+#include "core/Events.h"
+#include "platform/SystemIdentity.h"
+#include "profile/PolicyCatalogueDocument.h"
+#include "profile/ProfileLog.h"
+#include "profile/TMervaneDocument.h"
+
+#include <numeric>
+
+namespace quaylo {
+
+TvnSystemWinSecurityManager::TvnSystemWinSecurityManager(QObject *owner, std::shared_ptr<platform::Registry> registry)
+    : TvnComponent(owner), m_registry(std::move(registry))
+{
+    setXML(builtInPolicyCatalogueLines());
+}
+
+void TvnSystemWinSecurityManager::setXML(const QStringList &lines)
+{
+    m_catalogue = readPolicyCatalogue(lines.join(u'\n'));
+    m_xml = lines;
+}
+
+void TvnSystemWinSecurityManager::ApplyProfile()
+{
+    const TMervane *profile = profileOf(m_remoteClient);
+    if (!profile || !m_remoteClient->Online())
+        return;
+    SecurityIds = profile->Security.WinSecurityIds;
+    ExecuteByAccountType = profile->Security.WinSecurityByAccountType;
+    NoShowDrives = profile->Security.NoShowDrives;
+    DisabledDrives = profile->Security.DisabledDrives;
+    Apply();
+}
+
+void TvnSystemWinSecurityManager::ApplyFor(const SecurityPolicyRequest &request)
+{
+    NoShowDrives = request.NoShowDrives;
+    DisabledDrives = request.DisabledDrives;
+    UserSID = request.accountId.trimmed();
+    SecurityIds = request.SecurityIds;
+    RestrictedAccount = request.RestrictedAccount;
+    ExecuteByAccountType = request.ExecuteByAccountType;
+    Apply();
+}
+
+void TvnSystemWinSecurityManager::Apply()
+{
+    if (!platform::isAdministrator() || UserSID.trimmed().isEmpty())
+        return;
+    if (!m_registry) // opened at the first use: the kiosk's copy never gets here
+        m_registry = platform::openSystemRegistry();
+    const policies::PolicyRequest request{UserSID.toStdString(), SecurityIds.toStdString(), NoShowDrives, DisabledDrives,
+                                          RestrictedAccount, ExecuteByAccountType};
+    const policies::PolicyOutcome outcome = policies::applyPolicies(m_catalogue, request, *m_registry, view64());
+    for (const std::string &failure : outcome.failures)
+        qCWarning(lcProfile).noquote() << "policy for" << UserSID << ":" << QString::fromStdString(failure);
+    qCInfo(lcProfile).noquote() << "policies for" << UserSID << ": checks in force"
+                                << QString::fromStdString(std::accumulate(outcome.appliedIds.begin(), outcome.appliedIds.end(), std::string(),
+                                                                          [](std::string all, const std::string &id) {
+                                                                              return all.empty() ? id : all + "," + id;
+                                                                          }))
+                                << "," << outcome.writes << "values written," << outcome.deletions << "removed";
+    if (m_desktopPolicies) {
+        std::string error;
+        if (!m_desktopPolicies->enforce(outcome.appliedIds, error))
+            qCWarning(lcProfile).noquote() << "the policies' effect on the desktop is incomplete:" << QString::fromStdString(error);
+    }
+    raiseEvent(OnApplied, outcome);
+}
+
+void TvnSystemWinSecurityManagerForWin64::Apply()
+{
+    if (platform::is32BitProcessOn64BitSystem())
+        TvnSystemWinSecurityManager::Apply();
+}
+
+} // namespace quaylo
