@@ -76,7 +76,9 @@ int main(int argc, char **argv)
     TQuayloService service(nullptr, std::move(parts));
     // The plain manager first, then the 64-bit view's; the plain one also makes the checks'
     // effect on the desktop.
-    const std::unique_ptr<platform::DesktopPolicies> desktop = platform::openDesktopPolicies();
+    // QUAYLO_POLICY_ROOT puts the files below another folder (tests); "/" on a kiosk PC.
+    const std::unique_ptr<platform::DesktopPolicies> desktop =
+        platform::openDesktopPolicies(qEnvironmentVariable("QUAYLO_POLICY_ROOT", QStringLiteral("/")).toStdString());
     TvnSystemWinSecurityManager SystemWinSecurityManager;
     TvnSystemWinSecurityManagerForWin64 SystemWinSecurityManagerForWin64;
     SystemWinSecurityManager.setDesktopPolicies(desktop.get());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 
 #include <X11/Xlib.h>
@@ -85,8 +87,10 @@ TEST_F(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKios
         {"Ctrl+Alt+Delete", XK_Delete, ControlMask | Mod1Mask},
         {"Alt+Tab with CapsLock", XK_Tab, Mod1Mask | LockMask},
     };
-    // The logon screen locks everything once it is shown.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grabbable(display, XK_Tab, Mod1Mask); }, 10000));
+    // The logon screen locks everything once it is shown; the grabs go out one by one.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::none_of(std::begin(chords), std::end(chords), [&](const auto &chord) { return grabbable(display, chord.key, chord.modifiers); });
+    }, 10000));
     for (const auto &chord : chords)
         EXPECT_FALSE(grabbable(display, chord.key, chord.modifiers)) << chord.what << " is not held";
     EXPECT_TRUE(grabbable(display, XK_Tab, 0)); // Tab alone is the customer's

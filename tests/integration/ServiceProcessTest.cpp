@@ -142,10 +142,9 @@ protected:
     }
 
     // A kiosk with its link to the service; `asUser` runs it under another account.
-    std::unique_ptr<JsonLineProcess> startKiosk(const QString &asUser = {})
+    std::unique_ptr<JsonLineProcess> startKiosk(const QString &asUser = {}, const QString &server = QStringLiteral("127.0.0.1:1"))
     {
-        const QStringList diag{QStringLiteral(QUAYLO_DIAG_PATH), QStringLiteral("--server"), QStringLiteral("127.0.0.1:1"),
-                               QStringLiteral("--local-link")};
+        const QStringList diag{QStringLiteral(QUAYLO_DIAG_PATH), QStringLiteral("--server"), server, QStringLiteral("--local-link")};
         auto kiosk = std::make_unique<JsonLineProcess>(asUser.isEmpty() ? diag.front() : QStringLiteral("setpriv"));
         kiosk->setEnvironment(environment);
         const QStringList arguments = asUser.isEmpty() ? diag.mid(1)
@@ -153,6 +152,15 @@ protected:
                                                                      QStringLiteral("--clear-groups")} + diag;
         EXPECT_TRUE(kiosk->start(arguments));
         return kiosk;
+    }
+
+    QString storedValue(const QString &key, const QString &name)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(QUAYLO_REGISTRY_PATH), {QStringLiteral("get"), key, name});
+        tool.waitForFinished(10000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
     }
 
     QString printerState(const char *queue) { return shell(QStringLiteral("lpstat -p ") + QLatin1String(queue), environment); }
@@ -281,6 +289,42 @@ TEST_F(TerminalService, SwitchesCtrlAltDelOffOnceAndOnlyForTheKioskAccount)
     EXPECT_EQ(calls.count(u"Reload"), 1) << calls.toStdString();
     EXPECT_LT(calls.indexOf(u"MaskUnitFiles"), calls.indexOf(u"Reload"));
     EXPECT_TRUE(calls.contains(u"ctrl-alt-del.target")) << calls.toStdString();
+}
+
+TEST_F(TerminalService, AppliesTheKiosksPolicyChecksForItsOwnAccountOnly)
+{
+    QTemporaryDir policyRoot;
+    environment.insert(QStringLiteral("QUAYLO_POLICY_ROOT"), policyRoot.path());
+    ASSERT_TRUE(startService());
+    JsonLineProcess server(QStringLiteral(QUAYLO_SIM_PATH));
+    ASSERT_TRUE(server.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")}));
+    const auto listening = server.waitFor([](const QJsonObject &line) { return line[QStringLiteral("event")].toString() == u"listening"; });
+    ASSERT_TRUE(listening);
+    const QString address = QStringLiteral("127.0.0.1:%1").arg((*listening)[QStringLiteral("port")].toInt());
+    const auto registered = [](const QJsonObject &line) {
+        return line[QStringLiteral("event")].toString() == u"OnRegister" && line[QStringLiteral("registered")].toBool();
+    };
+    const QString rules = policyRoot.filePath(QStringLiteral("etc/polkit-1/rules.d/60-quaylo-policies.rules"));
+
+    auto stranger = startKiosk(QStringLiteral("nobody"), address);
+    ASSERT_TRUE(stranger->waitFor(registered));
+    stranger->write("security 27 1");
+    QTest::qWait(1500);
+    EXPECT_FALSE(QFile::exists(rules)) << "a process of another account was obeyed";
+
+    auto kiosk = startKiosk({}, address);
+    ASSERT_TRUE(kiosk->waitFor(registered));
+    ASSERT_TRUE(kiosk->waitFor(linkUp));
+    kiosk->write("security 12,27,31 1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(rules); }, 10000));
+    QFile file(rules);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("checks 27;"));
+    EXPECT_TRUE(QFile::exists(policyRoot.filePath(QStringLiteral("etc/dconf/db/quaylo.d/00-quaylo-policies"))));
+    // The store shows them under the kiosk's own account (root here, uid 0).
+    const QString users = QStringLiteral("HKEY_USERS\\0\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\");
+    EXPECT_TRUE(storedValue(users + QStringLiteral("Explorer"), QStringLiteral("NoRun")).contains(u"1"));
+    EXPECT_TRUE(storedValue(users + QStringLiteral("System"), QStringLiteral("DisableTaskMgr")).contains(u"1"));
 }
 
 TEST_F(TerminalService, KeepsIdleQueuesPausedCarriesOutPrintCommandsAndResumesOnStop)

@@ -36,7 +36,8 @@ const char kDescription[] =
     "\n"
     "Lines on standard input send requests: logout, products, session-info, transactions, user-data,\n"
     "message TEXT, code-credit CODE, insert AMOUNT, create-code, quit; with --local-link also\n"
-    "bus CODE (e.g. 50: Ctrl+Alt+Del off) and print-command PRINTER JOB pause|resume|delete|restart.\n"
+    "bus CODE (e.g. 50: Ctrl+Alt+Del off), print-command PRINTER JOB pause|resume|delete|restart and\n"
+    "security IDS [BY-ACCOUNT-TYPE] (policy checks, sent while registered with the server).\n"
     "\n"
     "Exit codes: 0 done (with --create-code: the code arrived), 1 --timeout ran out,\n"
     "2 wrong options, 3 the server refused the purchase or the coin machine refused the amount.";
@@ -204,6 +205,12 @@ void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins,
             tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("unknownRequest")}, {QStringLiteral("line"), trimmed}});
         else
             link.SendPrintCommand(words[0], QString(), job, static_cast<TPrintCommand>(command + 1));
+    } else if (verb == u"security") {
+        // IDS [BY-ACCOUNT-TYPE]: the profile's policy checks, as the kiosk sends them on a profile.
+        SecuritySettings security;
+        security.WinSecurityIds = argument.section(u' ', 0, 0);
+        security.WinSecurityByAccountType = argument.section(u' ', 1, 1).toInt();
+        link.SendSecurity(security);
     } else if (verb == u"quit") {
         QCoreApplication::exit(ExitOk);
     } else if (!verb.isEmpty()) {
