@@ -16,6 +16,8 @@ public:
     // The checks in force now, by id; what a check no longer in force added is taken away.
     // False, with the reasons, when something could not be written or removed.
     virtual bool enforce(const std::vector<std::string> &checkIds, std::string &error) = 0;
+    // Those of the checks that mean nothing on this system (Windows' Start menu, taskbar, ...).
+    virtual std::vector<std::string> withoutEffect(const std::vector<std::string> &checkIds) const = 0;
 };
 
 // Files below `root` ("/" on a kiosk PC; tests give a folder of their own).

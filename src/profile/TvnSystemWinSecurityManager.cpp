@@ -10,6 +10,16 @@
 
 namespace quaylo {
 
+namespace {
+
+std::string joinedIds(const std::vector<std::string> &ids)
+{
+    return std::accumulate(ids.begin(), ids.end(), std::string(),
+                           [](std::string all, const std::string &id) { return all.empty() ? id : all + "," + id; });
+}
+
+} // namespace
+
 TvnSystemWinSecurityManager::TvnSystemWinSecurityManager(QObject *owner, std::shared_ptr<platform::Registry> registry)
     : TvnComponent(owner), m_registry(std::move(registry))
 {
@@ -57,15 +67,14 @@ void TvnSystemWinSecurityManager::Apply()
     for (const std::string &failure : outcome.failures)
         qCWarning(lcProfile).noquote() << "policy for" << UserSID << ":" << QString::fromStdString(failure);
     qCInfo(lcProfile).noquote() << "policies for" << UserSID << ": checks in force"
-                                << QString::fromStdString(std::accumulate(outcome.appliedIds.begin(), outcome.appliedIds.end(), std::string(),
-                                                                          [](std::string all, const std::string &id) {
-                                                                              return all.empty() ? id : all + "," + id;
-                                                                          }))
+                                << QString::fromStdString(joinedIds(outcome.appliedIds))
                                 << "," << outcome.writes << "values written," << outcome.deletions << "removed";
     if (m_desktopPolicies) {
         std::string error;
         if (!m_desktopPolicies->enforce(outcome.appliedIds, error))
             qCWarning(lcProfile).noquote() << "the policies' effect on the desktop is incomplete:" << QString::fromStdString(error);
+        if (const auto none = m_desktopPolicies->withoutEffect(outcome.appliedIds); !none.empty())
+            qCInfo(lcProfile).noquote() << "checks without effect on this system:" << QString::fromStdString(joinedIds(none));
     }
     raiseEvent(OnApplied, outcome);
 }

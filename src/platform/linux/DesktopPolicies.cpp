@@ -87,6 +87,26 @@ constexpr BrowserPolicy kFirefoxPolicies[] = {
     {"44", "DisableFormHistory", "true"},
 };
 
+// The checks that restrict parts of Windows a Linux kiosk session does not have; the kiosk's own
+// locks (keyboard, window manager) cover what they stand for.
+struct WithoutCounterpart
+{
+    const char *check;
+    const char *what;
+};
+constexpr WithoutCounterpart kWithoutCounterpart[] = {
+    {"1", "desktop icons (Recycle Bin, Network)"}, {"2", "display settings"}, {"3", "Explorer's saved settings"},
+    {"4", "Active Desktop"}, {"5", "My Computer"}, {"6", "My Documents"}, {"7", "taskbar bands, personal folders"},
+    {"8", "taskbar and Start menu settings"}, {"9", "Start menu entries"}, {"10", "Start menu: more programs"},
+    {"11", "Start menu: frequent programs"}, {"13", "Start menu: search"}, {"14", "Start menu: help"},
+    {"15", "Start menu: common groups"}, {"16", "taskbar toolbars"}, {"18", "Start menu: shut down"},
+    {"19", "taskbar clock"}, {"20", "notification area"}, {"21", "Start menu: pinned and recent items"},
+    {"22", "Explorer: folder options, context menus, tabs"}, {"24", "Recycle Bin"}, {"25", "CD burning"},
+    {"26", "file dialogs' places bar, network browsing"}, {"28", "Control Panel"}, {"31", "Task Manager"},
+    {"32", "registry editor"}, {"33", "MMC snap-ins"}, {"35", "Task Scheduler"}, {"42", "Windows Media Player"},
+    {"45", "Messenger"}, {"47", "Internet Explorer's context menu"}, {"50", "pop-ups at boot"},
+};
+
 constexpr char kDconfDatabase[] = "etc/dconf/db";
 constexpr char kDconfKeyFile[] = "etc/dconf/db/quaylo.d/00-quaylo-policies";
 constexpr char kDconfLockFile[] = "etc/dconf/db/quaylo.d/locks/00-quaylo-policies";
@@ -215,6 +235,17 @@ public:
         place(kChromiumFile, browserPolicies(kChromiumPolicies, inForce, false), ok, error);
         place(kFirefoxFile, browserPolicies(kFirefoxPolicies, inForce, true), ok, error);
         return ok;
+    }
+
+    std::vector<std::string> withoutEffect(const std::vector<std::string> &checkIds) const override
+    {
+        std::vector<std::string> none;
+        for (const std::string &id : checkIds) {
+            if (std::any_of(std::begin(kWithoutCounterpart), std::end(kWithoutCounterpart),
+                            [&](const WithoutCounterpart &entry) { return id == entry.check; }))
+                none.push_back(id);
+        }
+        return none;
     }
 
 private:

@@ -8,6 +8,7 @@ class RegistryOnlyPolicies : public DesktopPolicies
 {
 public:
     bool enforce(const std::vector<std::string> &, std::string &) override { return true; }
+    std::vector<std::string> withoutEffect(const std::vector<std::string> &) const override { return {}; }
 };
 
 } // namespace

@@ -85,6 +85,11 @@ TEST_F(DesktopPolicies, TheChecksInForceBecomeSystemFilesThatNameThem)
     }
 }
 
+TEST_F(DesktopPolicies, ChecksForPartsOfWindowsHaveNoEffectHere)
+{
+    EXPECT_EQ(policies->withoutEffect({"1", "12", "28", "31", "44", "47", "99"}), (std::vector<std::string>{"1", "28", "31", "47"}));
+}
+
 TEST_F(DesktopPolicies, TheSameChecksAgainTouchNothingAndNoneTakesEverythingAway)
 {
     std::string error;
