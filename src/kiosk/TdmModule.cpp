@@ -80,6 +80,12 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     LogOut.LogOut.PrintJobsAction = patCancelAll;
     SystemEvents.setRemoteClient(&RemoteClient);
     SystemWinSecurityManager.setRemoteClient(&RemoteClient);
+    USBLock.setRemoteClient(&RemoteClient);
+    USBLock.OnBlockBegin = [](TComponentUSB &) { BroadcastBusMessage(bus::RemovableMediumBlocked); };
+    USBLock.OnBlockEnd = [](TComponentUSB &) { BroadcastBusMessage(bus::RemovableMediumReleased); };
+    Security.setRemoteClient(&RemoteClient);
+    Security.setComponentUSB(&USBLock);
+    Security.setWinLock(&WinLock);
     ServiceLink.setRemoteClient(&RemoteClient);
     ServiceLink.setLocalConfig(&LocalConfig);
 
@@ -112,6 +118,10 @@ TdmModule::~TdmModule()
 {
     // Ctrl+Alt+Del is wanted on again, through the local link while it is still up.
     BroadcastBusMessage(bus::AllowCtrlAltDel);
+    // The CD drives are opened again while their drives are still there.
+    Security.setCdLock(false);
+    Security.setDrives(nullptr);
+    USBLock.setDrives(nullptr);
 }
 
 void TdmModule::Loaded()
@@ -120,6 +130,7 @@ void TdmModule::Loaded()
     LocalConfig.Loaded();
     RemoteClient.Loaded();
     WinLock.Loaded();
+    Security.Loaded();
     CoinAcceptor.Loaded();
     BillAcceptor.Loaded();
     DataModuleCreate();
@@ -194,6 +205,22 @@ void TdmModule::setBrowserTraces(std::unique_ptr<platform::BrowserTraces> traces
     m_traceCleaner = std::make_unique<BrowserTraceCleaner>(std::move(traces));
     LogOut.setTraceCleaner(m_traceCleaner.get());
     SystemEvents.setTraceCleaner(m_traceCleaner.get());
+}
+
+void TdmModule::setDrives(std::unique_ptr<platform::Drives> drives)
+{
+    m_driveChanges.reset();
+    m_drives = std::move(drives);
+    USBLock.setDrives(m_drives.get());
+    Security.setDrives(m_drives.get());
+    if (!m_drives)
+        return;
+    if (const int changes = m_drives->changeDescriptor(); changes >= 0) {
+        m_driveChanges = std::make_unique<QSocketNotifier>(changes, QSocketNotifier::Read);
+        connect(m_driveChanges.get(), &QSocketNotifier::activated, this,
+                [this] { swallowExceptions(lcKiosk(), [this] { m_drives->takeChanges(); }); });
+    }
+    USBLock.Loaded(); // a medium already inserted blocks at once
 }
 
 void TdmModule::setSpooler(std::unique_ptr<platform::Spooler> spooler)
@@ -336,18 +363,17 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
         raiseEvent(Quit);
         break;
     case bus::LogonScreenShown:
+        // Everything locked while the screen is shown; a profile arriving meanwhile takes effect
+        // when it goes, so nothing is opened and closed again on the way.
         m_logonScreenShown = true;
         WinLock.LockAll();
+        Security.setLogonScreenShown(true);
         break;
     case bus::LogonScreenHidden:
         m_logonScreenShown = false;
-        WinLock.ApplyProfile();
-        break;
-    case bus::ProfileApplied:
-        // A profile that arrives while the logon screen is shown must not open the keys the
-        // screen keeps locked; it takes effect when the screen goes.
-        if (m_logonScreenShown)
-            WinLock.LockAll();
+        WinLock.ReleaseAll();
+        USBLock.ApplyProfile();
+        Security.setLogonScreenShown(false);
         break;
     case bus::SessionEnded:
     case bus::ScreenSaverStarted:

@@ -6,13 +6,16 @@
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/MakerWebCalls.h"
 #include "lockdown/BrowserTraceCleaner.h"
+#include "lockdown/TComponentUSB.h"
 #include "lockdown/TvnLogOut.h"
+#include "lockdown/TvnSecurity.h"
 #include "lockdown/TvnPassword.h"
 #include "lockdown/TvnProgramControl.h"
 #include "lockdown/TvnSystem.h"
 #include "lockdown/TvnWinLock.h"
 #include "lockdown/TvnWindowSecurity.h"
 #include "platform/BrowserTraces.h"
+#include "platform/Drives.h"
 #include "platform/Spooler.h"
 #include "printing/TvnPrintersMonitor.h"
 #include "platform/WindowSystem.h"
@@ -60,6 +63,8 @@ public:
     TvnSystem SystemEvents;    // the profile's scheduled actions
     // Takes the profile's policy checks; only the service, which knows the kiosk's account, applies them.
     TvnSystemWinSecurityManager SystemWinSecurityManager;
+    TComponentUSB USBLock;     // removable media: a block on bus 46, its end on 47
+    TvnSecurity Security;      // the CD drives' eject lock, and the profile passed to the locks
     MakerWebCalls WebCalls;
     TCCTalkAcceptor CoinAcceptor;
     TCCTalkAcceptor BillAcceptor;
@@ -89,6 +94,8 @@ public:
     BrowserTraceCleaner *TraceCleaner() const { return m_traceCleaner.get(); }
     // The print control on the system's spooler (none in tests without one).
     void setSpooler(std::unique_ptr<platform::Spooler> spooler);
+    // The drives for the media locks; none: media are not watched and no CD drive is locked.
+    void setDrives(std::unique_ptr<platform::Drives> drives);
     TvnQuayloPrintersMonitor *PrintersMonitor() const { return m_printersMonitor.get(); }
 
     // Starts the companion's watchdog, the window manager, and the links to the service and to
@@ -136,6 +143,8 @@ private:
     std::unique_ptr<TvnWindowSecurity> m_windowSecurity;
     std::unique_ptr<TvnProgramControl> m_programControl;
     std::unique_ptr<QSocketNotifier> m_desktopChanges; // the window system's change signal
+    std::unique_ptr<platform::Drives> m_drives;
+    std::unique_ptr<QSocketNotifier> m_driveChanges;
     std::unique_ptr<BrowserTraceCleaner> m_traceCleaner;
     std::unique_ptr<TvnQuayloPrintersMonitor> m_printersMonitor;
     std::unique_ptr<TvnPrintControl> m_printControl; // the module's own, for the commands

@@ -26,6 +26,7 @@
 #include "payment/MoneyJournal.h"
 #include "lockdown/TvnApplicationEvents.h"
 #include "platform/BrowserTraces.h"
+#include "platform/Drives.h"
 #include "platform/KeyboardHook.h"
 #include "platform/ScreenSaverControl.h"
 #include "platform/Spooler.h"
@@ -98,6 +99,13 @@ int main(int argc, char **argv)
         module.setWindowSystem(
             openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:"));
         module.setBrowserTraces(platform::openBrowserTraces(std::string()));
+        {
+            std::string drivesError;
+            auto drives = platform::openDrives(drivesError);
+            if (!drives)
+                qCWarning(lcKiosk).noquote() << "no media locks, removable media are not watched:" << QString::fromStdString(drivesError);
+            module.setDrives(std::move(drives));
+        }
         {
             std::string spoolerError;
             auto spooler = platform::openSpooler(spoolerError);

@@ -48,6 +48,7 @@ void TvnWinLock::setNoHotKeys(const std::vector<TShortCut> &hotKeys)
 
 void TvnWinLock::LockAll()
 {
+    m_holdAll = true;
     setActive(true);
     WinLockFlags all;
     all.noWinkeys = all.noAltTab = all.noAltEsc = all.noCtrlEsc = all.noCtrlShiftEsc = all.noShiftF10 = all.noAltF4 =
@@ -63,8 +64,16 @@ void TvnWinLock::Loaded()
     requestCtrlAltDel();
 }
 
+void TvnWinLock::ReleaseAll()
+{
+    m_holdAll = false;
+    ApplyProfile();
+}
+
 void TvnWinLock::ApplyProfile()
 {
+    if (m_holdAll)
+        return;
     const TMervane *profile = profileOf(m_remoteClient);
     if (!profile)
         return;

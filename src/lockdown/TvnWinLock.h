@@ -33,8 +33,11 @@ public:
     const std::vector<TShortCut> &noHotKeys() const { return m_hotKeys; }
     void setNoHotKeys(const std::vector<TShortCut> &hotKeys);
 
-    // Every combination blocked, Ctrl+Alt+Del too; the hot keys stay as they are.
+    // Every combination blocked, Ctrl+Alt+Del too, until ReleaseAll; the hot keys stay as they
+    // are. A profile that arrives meanwhile takes effect at the release, so nothing is unlocked
+    // and locked again on the way (nor Ctrl+Alt+Del switched on and off at the service).
     void LockAll();
+    void ReleaseAll();
     void Loaded() override;
     void ApplyProfile() override;
 
@@ -48,6 +51,7 @@ private:
     QPointer<TRemoteClient> m_remoteClient;
     QPointer<TvnApplicationEvents> m_events;
     bool m_active = false;
+    bool m_holdAll = false;
     WinLockFlags m_flags;
     std::vector<TShortCut> m_hotKeys;
     std::vector<platform::KeyChord> m_chords;

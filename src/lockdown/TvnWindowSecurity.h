@@ -32,8 +32,9 @@ public:
     TvnWindows &Windows() { return m_windows; }
     ProcessEnder &Ender() { return m_ender; }
 
-protected:
     void ApplyProfile() override;
+
+protected:
     void HandleBusMessage(TMessage &message) override;
 
 private:

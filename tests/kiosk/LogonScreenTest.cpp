@@ -5,6 +5,7 @@
 #include "core/TextScrambler.h"
 #include "core/Windows1252.h"
 #include "profile/ProfileConstants.h"
+#include "support/FakeDrives.h"
 #include "protocol/ProtocolConstants.h"
 
 #include "ui_TfrmLog.h"
@@ -196,6 +197,20 @@ TEST_F(LogonScreenTest, FlagsNameTheirLanguagesAndSwitchIt)
     EXPECT_EQ(texts.CurrentLanguage(), QStringLiteral("Deutsch"));
     EXPECT_EQ(screen->ui().btnCreateNewCode->text(), QStringLiteral("Code Erstellen"));
     EXPECT_EQ(screen->ui().lbQuayloTitle->text(), QString()); // the German file lacks it: empty
+}
+
+TEST_F(LogonScreenTest, AProfileArrivingWhileItIsShownOpensNothing)
+{
+    auto drives = std::make_unique<test::FakeDrives>();
+    test::FakeDrives &fake = *drives;
+    module.setDrives(std::move(drives));
+    BusRecorder bus;
+    connectAndRegister(); // its profile wants neither Ctrl+Alt+Del nor the CD drive locked
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), bus::AllowCtrlAltDel), 0) << "Ctrl+Alt+Del was switched on and off again";
+    EXPECT_EQ(fake.requests, std::vector<std::string>{"D lock"});
+
+    fake.plug("E:");
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), bus::RemovableMediumBlocked), 0) << "the profile does not block media";
 }
 
 TEST_F(LogonScreenTest, IsLockedWhileTheProgramRuns)
