@@ -3,8 +3,6 @@
 
 #include "platform/Drives.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 
 #include <poll.h>
 
@@ -23,17 +21,13 @@ protected:
     void TearDown() override
     {
         drives.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("drives-test"));
         qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     }
 
     void mock(const char *method, const QVariantList &arguments)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2"),
-                                                           QStringLiteral("org.freedesktop.DBus.Mock"), QString::fromLatin1(method));
-        call.setArguments(arguments);
-        const QDBusMessage reply = QDBusConnection::connectToBus(udisks.address(), QStringLiteral("drives-test")).call(call);
-        ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << method << ": " << reply.errorMessage().toStdString();
+        const QString error = udisks.mock(QStringLiteral("/org/freedesktop/UDisks2"), QString::fromLatin1(method), arguments);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
     void addDrive(const char *name, bool removable, bool mediaRemovable, const QStringList &compatibility = {})
     {

@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -66,6 +67,22 @@ public:
 
     // The private bus, for calls of the test's own (dbusmock's Mock interface).
     QString address() const { return m_address; }
+
+    // Calls a method of the stand-in's Mock interface on its main object; the error when it failed.
+    QString mock(const QString &path, const QString &method, const QVariantList &arguments)
+    {
+        QString error;
+        {
+            QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("stand-in-mock"));
+            QDBusMessage call = QDBusMessage::createMethodCall(m_busName, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
+            call.setArguments(arguments);
+            const QDBusMessage reply = bus.call(call);
+            if (reply.type() == QDBusMessage::ErrorMessage)
+                error = method + QStringLiteral(": ") + reply.errorMessage();
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("stand-in-mock"));
+        return error;
+    }
 
     // The environment whose system bus is the private one.
     QProcessEnvironment environment;
