@@ -7,6 +7,7 @@
 #    member of the kiosk group and "yes" for another user; undoing the check removes the rule.
 set -eu
 probe=$1
+media_rule=$2
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=""
@@ -52,6 +53,10 @@ cat > /usr/share/polkit-1/actions/org.freedesktop.packagekit.policy <<'POLICY'
     <description>Install a package</description>
     <defaults><allow_any>yes</allow_any><allow_inactive>yes</allow_inactive><allow_active>yes</allow_active></defaults>
   </action>
+  <action id="org.freedesktop.udisks2.filesystem-mount">
+    <description>Mount a file system</description>
+    <defaults><allow_any>yes</allow_any><allow_inactive>yes</allow_inactive><allow_active>yes</allow_active></defaults>
+  </action>
 </policyconfig>
 POLICY
 cat > "$work/bus.conf" <<CONF
@@ -81,11 +86,14 @@ pids="$pids $!"
 setpriv --reuid=daemon --regid=daemon --clear-groups sleep 60 &
 other_process=$!
 pids="$pids $!"
-authorized() { pkcheck --action-id org.freedesktop.packagekit.package-install --process "$1" >/dev/null 2>&1; }
+cp "$media_rule" /etc/polkit-1/rules.d/
+authorized() { pkcheck --action-id "${2:-org.freedesktop.packagekit.package-install}" --process "$1" >/dev/null 2>&1; }
 for _ in $(seq 50); do authorized "$other_process" && break; sleep 0.2; done
 authorized "$other_process" || { cat "$work/polkitd.log"; fail "polkitd does not answer yes for another user"; }
 authorized "$kiosk_process" && fail "the kiosk group may still install software"
-echo "polkit: no for the kiosk group, yes for another user"
+authorized "$kiosk_process" org.freedesktop.udisks2.filesystem-mount && fail "the kiosk group may mount a stick"
+authorized "$other_process" org.freedesktop.udisks2.filesystem-mount || fail "the media rule refuses other users too"
+echo "polkit: no for the kiosk group, yes for another user (software, mounting)"
 
 "$probe" / 12 48 || fail "undoing check 30 failed"
 [ -f /etc/polkit-1/rules.d/60-quaylo-policies.rules ] && fail "the rule stayed after its check was undone"
