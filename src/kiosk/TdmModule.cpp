@@ -166,6 +166,7 @@ void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
     m_windowSecurity->setRemoteClient(&RemoteClient);
     m_windowSecurity->setInterval(kWindowManagerIntervalMs);
     m_windowSecurity->Loaded();
+    Security.setWindowSecurity(m_windowSecurity.get());
     m_programControl = std::make_unique<TvnProgramControl>(m_windowSystem.get());
     m_programControl->setInterval(kWatchdogIntervalMs);
     m_programControl->WinTitle = kCompanionTitle;
