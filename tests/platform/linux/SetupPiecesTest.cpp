@@ -1,0 +1,75 @@
+// The pieces the configuration editor sets a kiosk PC up with, on a file system of the test's own.
+#include "platform/Autostart.h"
+#include "platform/SerialPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SetupPieces : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quaylo-setup-XXXXXX";
+        root = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void file(const fs::path &relative, const std::string &content = {})
+    {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << content;
+    }
+
+    fs::path root;
+};
+
+} // namespace
+
+TEST_F(SetupPieces, SerialPortsComeWithTheirStableNamesFirstThenTheOthersInNumberOrder)
+{
+    fs::create_directories(root / "dev/serial/by-id");
+    fs::create_symlink("../../ttyUSB0", root / "dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
+    for (const char *device : {"ttyUSB0", "ttyUSB1", "ttyUSB10", "ttyUSB2", "ttyACM0", "tty0", "console"})
+        fs::create_directories(root / "sys/class/tty" / device);
+    file("sys/class/tty/ttyS0/type", "4\n"); // a real 16550A
+    fs::create_directories(root / "sys/class/tty/ttyS0/device");
+    file("sys/class/tty/ttyS1/type", "0\n"); // a placeholder of the 8250 driver
+    fs::create_directories(root / "sys/class/tty/ttyS1/device");
+
+    EXPECT_EQ(quaylo::platform::serialPorts(root.string()),
+              (std::vector<std::string>{"/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0", "/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB1",
+                                        "/dev/ttyUSB2", "/dev/ttyUSB10"}));
+    EXPECT_TRUE(quaylo::platform::serialPorts((root / "nothing").string()).empty());
+}
+
+TEST_F(SetupPieces, TheAutostartEntryKeepsAProgramWithBlanksAndQuotesWhole)
+{
+    auto autostart = quaylo::platform::openAutostart(root.string());
+    EXPECT_EQ(autostart->program(), "");
+    const std::string program = "/opt/Quaylo Kiosk/bin/quaylo \"$HOME`\\";
+    ASSERT_TRUE(autostart->setProgram(program));
+    EXPECT_EQ(autostart->program(), program);
+
+    std::ifstream entry(root / "etc/xdg/autostart/quaylo.desktop");
+    std::stringstream text;
+    text << entry.rdbuf();
+    EXPECT_NE(text.str().find("Exec=\"/opt/Quaylo Kiosk/bin/quaylo \\\\\"\\\\$HOME\\\\`\\\\\\\\\"\n"), std::string::npos) << text.str();
+    // desktop-file-validate, when it is there, agrees it is a valid entry.
+    if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
+        EXPECT_EQ(std::system(("desktop-file-validate " + (root / "etc/xdg/autostart/quaylo.desktop").string()).c_str()), 0);
+    }
+
+    file("etc/xdg/autostart/quaylo.desktop", "[Desktop Entry]\nExec=/usr/bin/quaylo --flag\n");
+    EXPECT_EQ(autostart->program(), "/usr/bin/quaylo") << "an unquoted entry of another tool";
+    ASSERT_TRUE(autostart->setProgram(""));
+    EXPECT_FALSE(fs::exists(root / "etc/xdg/autostart/quaylo.desktop"));
+}

@@ -1,0 +1,57 @@
+// The machine's Run value and serial ports under Wine.
+#include "platform/Autostart.h"
+#include "platform/SerialPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+std::wstring storedRunValue()
+{
+    wchar_t data[512];
+    DWORD size = sizeof data;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"Quaylo", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY,
+                     nullptr, data, &size)
+        != ERROR_SUCCESS)
+        return {};
+    return data;
+}
+
+} // namespace
+
+TEST(Win32Setup, TheRunValueIsStoredQuotedAndReadEitherWay)
+{
+    auto autostart = quaylo::platform::openAutostart();
+    ASSERT_TRUE(autostart->setProgram("C:\\Program Files\\Quaylo\\Quaylo.exe"));
+    EXPECT_EQ(storedRunValue(), L"\"C:\\Program Files\\Quaylo\\Quaylo.exe\"");
+    EXPECT_EQ(autostart->program(), "C:\\Program Files\\Quaylo\\Quaylo.exe");
+    HKEY run = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &run),
+              ERROR_SUCCESS);
+    const wchar_t unquoted[] = L" C:\\Quaylo\\Quaylo.exe ";
+    RegSetValueExW(run, L"Quaylo", 0, REG_SZ, reinterpret_cast<const BYTE *>(unquoted), sizeof unquoted);
+    RegCloseKey(run);
+    EXPECT_EQ(autostart->program(), "C:\\Quaylo\\Quaylo.exe");
+    ASSERT_TRUE(autostart->setProgram(""));
+    EXPECT_EQ(storedRunValue(), L"");
+    EXPECT_TRUE(autostart->setProgram("")) << "removing what is not there is no failure";
+}
+
+TEST(Win32Setup, SerialPortsAreTheOnesTheSystemLists)
+{
+    std::vector<std::string> listed;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        for (DWORD i = 0;; ++i) {
+            wchar_t name[256], data[256];
+            DWORD nameLength = 256, dataSize = sizeof data, type = 0;
+            if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE *>(data), &dataSize) != ERROR_SUCCESS)
+                break;
+            listed.emplace_back(data, data + wcslen(data));
+        }
+        RegCloseKey(key);
+    }
+    EXPECT_EQ(quaylo::platform::serialPorts(), listed);
+}
