@@ -1,4 +1,5 @@
 // The pieces the configuration editor sets a kiosk PC up with, on a file system of the test's own.
+#include "platform/AutoLogon.h"
 #include "platform/Autostart.h"
 #include "platform/SerialPorts.h"
 
@@ -72,4 +73,23 @@ TEST_F(SetupPieces, TheAutostartEntryKeepsAProgramWithBlanksAndQuotesWhole)
     EXPECT_EQ(autostart->program(), "/usr/bin/quaylo") << "an unquoted entry of another tool";
     ASSERT_TRUE(autostart->setProgram(""));
     EXPECT_FALSE(fs::exists(root / "etc/xdg/autostart/quaylo.desktop"));
+}
+
+TEST_F(SetupPieces, AutomaticLogonIsALightDmDropInThatOffRemoves)
+{
+    auto logon = quaylo::platform::openAutoLogon(root.string());
+    EXPECT_EQ(logon->read(), quaylo::platform::AutoLogonSettings{});
+    ASSERT_TRUE(logon->write({true, "kiosk", "unused", ""}));
+    EXPECT_EQ(logon->read(), (quaylo::platform::AutoLogonSettings{true, "kiosk", "", ""})) << "no password is kept on Linux";
+
+    std::ifstream dropIn(root / "etc/lightdm/lightdm.conf.d/60-quaylo-autologin.conf");
+    std::stringstream text;
+    text << dropIn.rdbuf();
+    for (const char *line : {"[Seat:*]\n", "autologin-user=kiosk\n", "autologin-user-timeout=0\n", "autologin-session=quaylo\n"})
+        EXPECT_NE(text.str().find(line), std::string::npos) << line << " missing from\n" << text.str();
+
+    EXPECT_FALSE(logon->write({true, "kiosk\nautologin-session=gnome", "", ""})) << "a name that adds a key";
+    ASSERT_TRUE(logon->write({false, "kiosk", "", ""}));
+    EXPECT_FALSE(fs::exists(root / "etc/lightdm/lightdm.conf.d/60-quaylo-autologin.conf"));
+    EXPECT_FALSE(logon->read().enabled);
 }

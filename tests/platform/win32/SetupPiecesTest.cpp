@@ -1,4 +1,5 @@
 // The machine's Run value and serial ports under Wine.
+#include "platform/AutoLogon.h"
 #include "platform/Autostart.h"
 #include "platform/SerialPorts.h"
 
@@ -54,4 +55,26 @@ TEST(Win32Setup, SerialPortsAreTheOnesTheSystemLists)
         RegCloseKey(key);
     }
     EXPECT_EQ(quaylo::platform::serialPorts(), listed);
+}
+
+TEST(Win32Setup, AutomaticLogonKeepsThePasswordOutOfTheReadableValues)
+{
+    auto logon = quaylo::platform::openAutoLogon();
+    const bool stored = logon->write({true, "Mervane", "abcd", "SITE"});
+    HKEY winlogon = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon", 0, KEY_READ | KEY_WOW64_64KEY,
+                            &winlogon),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(winlogon, L"DefaultPassword", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(winlogon);
+    const auto read = logon->read();
+    EXPECT_TRUE(read.enabled);
+    EXPECT_EQ(read.user, "Mervane");
+    EXPECT_EQ(read.domain, "SITE");
+    if (!stored)
+        GTEST_SKIP() << "this Wine keeps no logon secret (LsaStorePrivateData)";
+    EXPECT_EQ(read.password, "abcd");
+    ASSERT_TRUE(logon->write({false, "Mervane", "", ""}));
+    EXPECT_FALSE(logon->read().enabled);
+    EXPECT_EQ(logon->read().domain, "");
 }
