@@ -1,4 +1,5 @@
 // The machine's Run value and serial ports under Wine.
+#include "platform/Accounts.h"
 #include "platform/AutoLogon.h"
 #include "platform/Autostart.h"
 #include "platform/SerialPorts.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,4 +80,18 @@ TEST(Win32Setup, AutomaticLogonKeepsThePasswordOutOfTheReadableValues)
     ASSERT_TRUE(logon->write({false, "Mervane", "", ""}));
     EXPECT_FALSE(logon->read().enabled);
     EXPECT_EQ(logon->read().domain, "");
+}
+
+TEST(Win32Setup, TheKioskAccountIsMadeThroughTheAccountApiAndListed)
+{
+    auto accounts = quaylo::platform::openAccounts();
+    std::string error;
+    EXPECT_FALSE(accounts->makeKioskAccount("-o", "abcd", error)) << "a name like an option";
+    if (!accounts->makeKioskAccount("quaylotest", "abcd", error))
+        GTEST_SKIP() << "this Wine makes no accounts: " << error;
+    EXPECT_TRUE(accounts->makeKioskAccount("quaylotest", "efgh", error)) << "an existing account: " << error;
+    const auto names = accounts->enabledAccounts();
+    if (names.empty())
+        GTEST_SKIP() << "this Wine lists no accounts (NetUserEnum)";
+    EXPECT_NE(std::find(names.begin(), names.end(), "quaylotest"), names.end());
 }
