@@ -1,5 +1,7 @@
 #include "platform/AutoLogon.h"
 
+#include "platform/linux/SystemFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,16 +52,8 @@ public:
         std::ostringstream text;
         text << "# Made by quaylo-config: the kiosk account logs on into the kiosk session at once.\n"
              << "[Seat:*]\nautologin-user=" << settings.user << "\nautologin-user-timeout=0\nautologin-session=quaylo\n";
-        fs::create_directories(m_file.parent_path(), error);
-        const fs::path temporary = m_file.string() + ".new";
-        {
-            std::ofstream out(temporary, std::ios::trunc);
-            out << text.str();
-            if (!out.flush())
-                return false;
-        }
-        fs::rename(temporary, m_file, error);
-        return !error;
+        std::string failed;
+        return linux_files::replaceFile(m_file, text.str(), failed);
     }
 
 private:

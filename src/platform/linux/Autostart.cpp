@@ -1,5 +1,7 @@
 #include "platform/Autostart.h"
 
+#include "platform/linux/SystemFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,16 +76,8 @@ public:
         std::ostringstream text;
         text << "[Desktop Entry]\nType=Application\nName=Quaylo\nComment=The Quaylo kiosk\nExec=" << execValue(program)
              << "\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n";
-        fs::create_directories(m_file.parent_path(), error);
-        const fs::path temporary = m_file.string() + ".new";
-        {
-            std::ofstream out(temporary, std::ios::trunc);
-            out << text.str();
-            if (!out.flush())
-                return false;
-        }
-        fs::rename(temporary, m_file, error);
-        return !error;
+        std::string failed;
+        return linux_files::replaceFile(m_file, text.str(), failed);
     }
 
 private:

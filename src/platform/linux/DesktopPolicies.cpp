@@ -1,5 +1,7 @@
 #include "platform/DesktopPolicies.h"
 
+#include "platform/linux/SystemFile.h"
+
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -269,19 +271,9 @@ private:
             if (present.is_open() && before == content)
                 return false;
         }
-        fs::create_directories(file.parent_path(), failure);
-        const fs::path temporary = file.string() + ".new";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << content;
-            if (!out.flush())
-                return note(ok, error, "cannot write " + temporary.string());
-        }
-        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                        failure);
-        fs::rename(temporary, file, failure);
-        if (failure)
-            return note(ok, error, "cannot replace " + file.string() + ": " + failure.message());
+        std::string failed;
+        if (!linux_files::replaceFile(file, content, failed))
+            return note(ok, error, failed);
         return true;
     }
 
