@@ -17,6 +17,9 @@ std::string userSid();
 // Whether that user administers the machine (Windows: member of S-1-5-32-544; Linux: root or a
 // member of the "sudo" or "wheel" group).
 bool isAdministrator();
+// Whether this process may change the machine's settings now (Windows: the Administrators group
+// is enabled in its token, so it runs elevated; Linux: it runs as root).
+bool runsWithAdministratorRights();
 // A 32-bit program on 64-bit Windows, which sees the registry's 32-bit view by default.
 bool is32BitProcessOn64BitSystem();
 

@@ -58,6 +58,8 @@ inline constexpr Text ConfigLanguage{"ConfigLanguage", Text::AsStored, [] { retu
 inline constexpr DWordInt ProfileKey{"ProfileKey", static_cast<int>(DefaultProfileKey)};
 // The account the kiosk runs as: besides the system's own, the only one the terminal service obeys.
 inline constexpr Text KioskAccount{"KioskAccount", Text::BlankIsMissing, [] { return QStringLiteral("Mervane"); }};
+// The kiosk account's password, for the automatic logon on Windows (a Linux kiosk account has none).
+inline constexpr Text KioskAccountPassword{"KioskAccountPassword", Text::BlankIsMissing, [] { return QStringLiteral("qvlk"); }};
 // The maker's web server (e.g. "https://www.example.org/"); empty switches its calls off.
 inline constexpr Text WebServer{"WebServer", Text::Trimmed, emptyText};
 
@@ -69,6 +71,7 @@ inline constexpr Text WebServer{"WebServer", Text::Trimmed, emptyText};
     X(QuayloDefaultLanguage) X(VirtualDeviceAllowAddCredit) X(VirtualDeviceMaxAmount) X(VirtualDeviceMinAmount)       \
     X(VirtualDeviceStep) X(TicketDefaultPrinter) X(ReceiptHeader) X(ReceiptFooter) X(ReceiptWidth)                    \
     X(AllowCoinAcceptor) X(AllowBillAcceptor) X(CoinCom) X(BillCom) X(AllowCoins) X(AllowBills) X(ValueCoins)         \
-    X(ValueBills) X(CompanyName) X(ConfigLanguage) X(ProfileKey) X(WebServer) X(KioskAccount)
+    X(ValueBills) X(CompanyName) X(ConfigLanguage) X(ProfileKey) X(WebServer) X(KioskAccount)                 \
+    X(KioskAccountPassword)
 
 } // namespace quaylo::settings

@@ -267,7 +267,7 @@ TEST_F(CodeReceiptTest, PrintsThroughCupsToTheChosenPrinterOrTheCurrentOne)
     form.currencyPlacement = 0;
     before = jobs();
     ASSERT_TRUE(receipt.PrintSampleReceipt(form, false));
-    EXPECT_TRUE(printed(before, QStringLiteral("CHF 5")));
+    EXPECT_TRUE(printed(before, QStringLiteral("CHF 1")));
     EXPECT_TRUE(printed(before, QLatin1String(TfrmCodeReceipt::SampleCode)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return completedOn("Receipts") >= receiptsBefore + 2; }, 10000));
 }

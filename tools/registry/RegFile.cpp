@@ -112,7 +112,20 @@ std::optional<RegistryValue> readData(const std::string &data, std::string &erro
         error = "hex: wants bytes such as 0a,ff";
         return std::nullopt;
     }
-    error = data.rfind("hex(", 0) == 0 ? "only string, dword: and hex: values are supported" : "unknown value data";
+    if (data.rfind("hex(1):", 0) == 0) {
+        // A string in its stored form: UTF-16LE up to its terminating zero.
+        auto bytes = readHexBytes(data.substr(7));
+        if (bytes && bytes->size() % 2 == 0) {
+            while (bytes->size() >= 2 && (*bytes)[bytes->size() - 1] == 0 && (*bytes)[bytes->size() - 2] == 0)
+                bytes->resize(bytes->size() - 2);
+            bytes->insert(bytes->begin(), {0xFF, 0xFE});
+            if (auto text = decodeRegFile(*bytes))
+                return RegistryValue::ofString(std::move(*text));
+        }
+        error = "hex(1): wants UTF-16LE bytes such as 41,00,00,00";
+        return std::nullopt;
+    }
+    error = data.rfind("hex(", 0) == 0 ? "only string, dword:, hex: and hex(1): values are supported" : "unknown value data";
     return std::nullopt;
 }
 
@@ -120,8 +133,20 @@ std::string formatData(const RegistryValue &value)
 {
     char buffer[16];
     switch (value.type) {
-    case RegistryValueType::String:
-        return quoted(value.text);
+    case RegistryValueType::String: {
+        // A quoted string cannot hold a line break; its stored form as bytes can.
+        if (value.text.find_first_of("\r\n") == std::string::npos)
+            return quoted(value.text);
+        std::vector<std::uint8_t> bytes = encodeRegFile(value.text);
+        bytes.erase(bytes.begin(), bytes.begin() + 2); // the byte-order mark
+        bytes.insert(bytes.end(), {0, 0});
+        std::string out = "hex(1):";
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            std::snprintf(buffer, sizeof buffer, i == 0 ? "%02x" : ",%02x", bytes[i]);
+            out += buffer;
+        }
+        return out;
+    }
     case RegistryValueType::DWord:
         std::snprintf(buffer, sizeof buffer, "dword:%08x", value.dword);
         return buffer;

@@ -10,7 +10,12 @@
 
 namespace quaylo {
 
-TfrmCodeReceipt::TfrmCodeReceipt(TvnLocalConfig &config, LanguageTexts &texts) : m_config(config), m_texts(texts)
+TfrmCodeReceipt::TfrmCodeReceipt(TvnLocalConfig &config, LanguageTexts &texts)
+    : m_config(config),
+      m_texts(texts),
+      m_captionSection(lang::logon::Section),
+      m_codeKey(lang::logon::ReceiptCode),
+      m_valueKey(lang::logon::ReceiptValue)
 {
     m_bus.OnMessage = [this](TMessage &message) {
         if (message.Msg == bus::LanguageChanged)
@@ -18,10 +23,17 @@ TfrmCodeReceipt::TfrmCodeReceipt(TvnLocalConfig &config, LanguageTexts &texts) :
     };
 }
 
+void TfrmCodeReceipt::setCaptionKeys(int section, int codeKey, int valueKey)
+{
+    m_captionSection = section;
+    m_codeKey = codeKey;
+    m_valueKey = valueKey;
+}
+
 void TfrmCodeReceipt::relabel()
 {
-    m_codeCaption = m_texts.GetLanguageText(lang::logon::Section, lang::logon::ReceiptCode);
-    m_amountCaption = m_texts.GetLanguageText(lang::logon::Section, lang::logon::ReceiptValue);
+    m_codeCaption = m_texts.GetLanguageText(m_captionSection, m_codeKey);
+    m_amountCaption = m_texts.GetLanguageText(m_captionSection, m_valueKey);
 }
 
 TfrmCodeReceipt::Settings TfrmCodeReceipt::StoredSettings() const

@@ -49,8 +49,11 @@ public:
     // and prints on the whole sheet.
     static void SelectPrinter(QPrinter &printer, const QString &name);
 
-    static constexpr const char *SampleCode = "AB12CD34EF";
-    static inline const Currency SampleValue = Currency::fromUnits(5);
+    static constexpr const char *SampleCode = "ab12cd34ef";
+    static constexpr Currency SampleValue = Currency::fromRaw(15000); // 1.5
+
+    // Where the code and value labels' texts are (the editor has its own language files).
+    void setCaptionKeys(int section, int codeKey, int valueKey);
 
 private:
     bool print(const Settings &settings, const CodeReceiptContent &content);
@@ -60,6 +63,9 @@ private:
     LanguageTexts &m_texts;
     QString m_codeCaption = QStringLiteral("Code:");
     QString m_amountCaption = QStringLiteral("Wert:");
+    int m_captionSection;
+    int m_codeKey;
+    int m_valueKey;
     TvnMessageMonitor m_bus;
 };
 

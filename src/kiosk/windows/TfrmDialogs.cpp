@@ -38,7 +38,8 @@ bool hasTitle(DialogKind kind)
 TfrmDialogs::TfrmDialogs(LanguageTexts &texts, QWidget *parent)
     : QDialog(parent, KioskDialogFlags),
       m_ui(std::make_unique<Ui::TfrmDialogs>()),
-      m_texts(texts)
+      m_texts(texts),
+      m_textSection(lang::dialog::Section)
 {
     m_ui->setupUi(this);
     setModal(true);
@@ -57,7 +58,7 @@ TfrmDialogs::TfrmDialogs(LanguageTexts &texts, QWidget *parent)
         case bus::SessionEnded:
         case bus::BillableSessionEnded:
         case bus::ServerDisconnected:
-            if (isVisible())
+            if (m_closesWithSession && isVisible())
                 done(mrNone);
             break;
         default:
@@ -97,10 +98,10 @@ TfrmDialogs::~TfrmDialogs()
 void TfrmDialogs::relabel()
 {
     using namespace lang::dialog;
-    m_ui->btnCancel->setText(m_texts.GetLanguageText(Section, Cancel));
-    m_ui->btnYes->setText(m_texts.GetLanguageText(Section, Yes));
-    m_ui->btnNo->setText(m_texts.GetLanguageText(Section, No));
-    setWindowTitle(hasTitle(m_kind) ? m_texts.GetLanguageText(Section, QuestionTitle + (m_kind - dkQuestion)) : QString());
+    m_ui->btnCancel->setText(m_texts.GetLanguageText(m_textSection, Cancel));
+    m_ui->btnYes->setText(m_texts.GetLanguageText(m_textSection, Yes));
+    m_ui->btnNo->setText(m_texts.GetLanguageText(m_textSection, No));
+    setWindowTitle(hasTitle(m_kind) ? m_texts.GetLanguageText(m_textSection, QuestionTitle + (m_kind - dkQuestion)) : QString());
 }
 
 void TfrmDialogs::prepare(const QString &text, DialogKind kind, DialogButtons buttons)
@@ -155,7 +156,8 @@ void TfrmDialogs::showNext()
     m_current = m_waiting.front();
     m_waiting.pop_front();
     prepare(m_current->text, m_current->kind, m_current->buttons);
-    m_autoClose.start();
+    if (m_autoClose.interval() > 0)
+        m_autoClose.start();
     show();
     raise();
     activateWindow();

@@ -34,8 +34,12 @@ public:
     void done(int result) override;
     // Boxes waiting behind the open one.
     std::size_t waiting() const { return m_waiting.size(); }
-    // 10000 ms in service.
+    // 10000 ms in service; 0 never.
     void setAutoCloseInterval(int ms) { m_autoClose.setInterval(ms); }
+    // Whether the end of a session or of the server link closes the open box (the kiosk's does).
+    void setClosesWithSession(bool closes) { m_closesWithSession = closes; }
+    // The language file's section with the buttons' and titles' texts.
+    void setTextSection(int section) { m_textSection = section; }
 
     // For tests: the box's parts while it is open.
     Ui::TfrmDialogs &ui() { return *m_ui; }
@@ -52,6 +56,8 @@ private:
     QTimer m_autoClose;
     TvnMessageMonitor m_bus;
     DialogKind m_kind = dkPlain;
+    bool m_closesWithSession = true;
+    int m_textSection;
     std::deque<Request *> m_waiting;
     Request *m_current = nullptr;
 };

@@ -86,6 +86,11 @@ bool isAdministrator()
     return uid == 0 || isMemberOf("sudo", uid) || isMemberOf("wheel", uid);
 }
 
+bool runsWithAdministratorRights()
+{
+    return geteuid() == 0;
+}
+
 bool is32BitProcessOn64BitSystem()
 {
     return false;

@@ -82,6 +82,12 @@ bool isAdministrator()
     return member != FALSE;
 }
 
+bool runsWithAdministratorRights()
+{
+    // CheckTokenMembership counts only enabled groups: an administrator's unelevated token fails.
+    return isAdministrator();
+}
+
 bool is32BitProcessOn64BitSystem()
 {
     BOOL wow64 = FALSE;

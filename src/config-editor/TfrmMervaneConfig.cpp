@@ -1,0 +1,769 @@
+#include "config-editor/TfrmMervaneConfig.h"
+
+#include "ui_TfrmMervaneConfig.h"
+
+#include "config-editor/ConfigEditorLog.h"
+#include "config-editor/EditorTextKeys.h"
+#include "config-editor/KioskSetup.h"
+#include "core/CurrencyFormat.h"
+#include "core/Md5.h"
+#include "core/RegionalSettings.h"
+#include "core/SystemActions.h"
+#include "core/Windows1252.h"
+#include "kiosk/windows/TfrmDialogs.h"
+#include "settings/AcceptorChannels.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QUrl>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace quaylo {
+
+namespace {
+
+using namespace editortext;
+
+// Captions from section 1, by key: the controls named, each given that text.
+struct CaptionEntry
+{
+    int key;
+    std::initializer_list<const char *> controls;
+};
+const CaptionEntry kCaptions[] = {
+    {12, {"lbTitle"}}, {17, {"btnCancel"}}, {43, {"btnHelp"}},
+    // General
+    {8, {"gbServer"}}, {9, {"lbServer"}}, {27, {"rbFindServer"}}, {28, {"rbDefineServer"}}, {2, {"gbHotKey"}},
+    {3, {"lbHotKey"}}, {29, {"Label6"}}, {4, {"lbPasswort"}}, {5, {"lbConfirmPassword"}}, {6, {"btnChangePassword"}},
+    {7, {"btnCancelPassword"}}, {115, {"suiGroupBox9", "Label20"}}, {114, {"Label21"}},
+    // Start options
+    {30, {"suiGroupBox2"}}, {20, {"cbAutoStart"}}, {37, {"suiGroupBox3"}}, {21, {"cbAutoWinLogon"}}, {22, {"Label1"}},
+    {23, {"Label2"}}, {24, {"Label3"}}, {25, {"Label4"}}, {26, {"cbWinDomainNameUsed"}},
+    // Display
+    {45, {"Label11"}}, {46, {"Label12"}}, {47, {"suiGroupBox1", "suiGroupBox5"}}, {51, {"suiGroupBox4", "suiGroupBox6"}},
+    {48, {"Label5", "Label14", "Label17"}}, {52, {"Label7"}}, {49, {"Label8", "Label15", "Label18"}}, {53, {"Label10"}},
+    {50, {"Label9"}}, {54, {"Label13"}}, {55, {"btnEditTermsOfUse"}}, {56, {"tabMainPage"}}, {57, {"tabLogPage"}},
+    // Language and currency
+    {72, {"suiGroupBox10"}}, {73, {"Label22"}}, {74, {"cbShowLanguageBox"}}, {75, {"suiGroupBox11"}}, {76, {"Label33"}},
+    {77, {"Label34"}}, {78, {"Label36"}}, {79, {"Label37"}},
+    // Receipt
+    {80, {"suiGroupBox12"}}, {81, {"Label23"}}, {82, {"Label35"}}, {83, {"Label38"}}, {84, {"suiGroupBox13"}},
+    {85, {"Label25"}}, {86, {"Label26"}}, {87, {"Label39"}}, {88, {"btnPrintTicket"}}, {89, {"btnPreviewTicket"}},
+    // Payment devices
+    {93, {"suiGroupBox14"}}, {94, {"Label28"}}, {95, {"dbEnableVirtualPaymentDevice"}}, {96, {"Label30"}},
+    {97, {"cbVirtualDeviceAddCredit"}}, {98, {"Label32"}}, {99, {"Label31"}}, {100, {"cbEnableCoinAcceptor"}},
+    {101, {"suiGroupBox15"}}, {108, {"cbEnableBillAcceptor"}}, {109, {"suiGroupBox16"}}, {102, {"Label41", "Label63"}},
+    {104, {"Label42", "Label44"}}, {110, {"Label84", "Label82"}}, {105, {"Label43", "Label48", "Label83", "Label78"}},
+    {107, {"Label62"}}, {111, {"Label64"}},
+    // Advanced and information
+    {60, {"suiGroupBox7"}}, {61, {"Label16"}}, {62, {"cbThinClient"}}, {63, {"suiGroupBox8"}}, {64, {"Label19"}},
+    {65, {"btnCreateNewGuid"}}, {66, {"lbInfoText1"}}, {67, {"lbInfoText2"}},
+};
+
+// The tree: the root's caption, then per page its node's caption and its title.
+constexpr int kRootKey = 38;
+struct PageKeys
+{
+    int node;
+    int title;
+};
+constexpr PageKeys kPages[] = {{39, 39}, {40, 40}, {44, 44}, {68, 68}, {69, 69}, {70, 70}, {59, 58}, {71, 71}};
+
+const QString kCurrencySymbols[] = {QStringLiteral("$"),   QStringLiteral("\u20AC"), QStringLiteral("$"),
+                                    QStringLiteral("\u00A5"), QStringLiteral("\u00A3"), QStringLiteral("HSL"),
+                                    QStringLiteral("FMK"), QStringLiteral("LFR"), QStringLiteral("ESC"), QStringLiteral("kr")};
+
+// The colour lists' entries, as Windows stores colours: 0x00BBGGRR.
+struct NamedColour
+{
+    const char *name;
+    int bgr;
+};
+constexpr NamedColour kColours[] = {
+    {"Black", 0x000000}, {"Maroon", 0x000080}, {"Green", 0x008000}, {"Olive", 0x008080}, {"Navy", 0x800000},
+    {"Purple", 0x800080}, {"Teal", 0x808000}, {"Gray", 0x808080}, {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},
+    {"Lime", 0x00FF00}, {"Yellow", 0x00FFFF}, {"Blue", 0xFF0000}, {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},
+    {"White", 0xFFFFFF},
+};
+
+QColor fromBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The value fields' colours while the test runs.
+const QColor kChannelColour = fromBgr(0xBB8B57);
+const QColor kHighlightColour = fromBgr(0x0000FF);
+
+constexpr int kMemoLines = 4;
+
+double shown(Currency value)
+{
+    return value.toDouble();
+}
+
+Currency stored(double fieldValue)
+{
+    return Currency::fromRaw(static_cast<std::int64_t>(std::llround(fieldValue * Currency::Scale)));
+}
+
+void setBase(QWidget *field, const QColor &colour)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+// The value a field shows, rounded as it shows it.
+double fieldValue(const QDoubleSpinBox *field)
+{
+    return field->value();
+}
+
+} // namespace
+
+TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &system, LanguageTexts &texts,
+                                     TfrmCodeReceipt &receipt, QWidget *parent)
+    : QDialog(parent),
+      m_ui(std::make_unique<Ui::TfrmMervaneConfig>()),
+      m_config(config),
+      m_system(system),
+      m_texts(texts),
+      m_receipt(receipt)
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_ui->pnlPassword->hide();
+
+    ShowMessage = [](int, DialogKind, DialogButtons) { return 0; };
+    Restart = [] { RestartWindows(); };
+    ChoosePicture = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.bmp);;(*.png *.jpg *.jpeg)"));
+    };
+
+    CoinAcceptor.setTestmode(true);
+    CoinAcceptor.setAcceptorType(atCoinAcceptor);
+    CoinAcceptor.setPort(QStringLiteral("COM1"));
+    BillAcceptor.setTestmode(true);
+    BillAcceptor.setAcceptorType(atBillAcceptor);
+    BillAcceptor.setPort(QStringLiteral("COM1"));
+    CoinAcceptor.Loaded();
+    BillAcceptor.Loaded();
+
+    m_coins = {&CoinAcceptor, m_ui->cbEnableCoinAcceptor, m_ui->cbCoinComPort, m_ui->btnTestCoinAcceptor,
+               m_ui->edTestCoinValue, m_ui->lbCoinAcceptorError, CoinReadError, {}, {}};
+    m_bills = {&BillAcceptor, m_ui->cbEnableBillAcceptor, m_ui->cbBillComPort, m_ui->btnTestBillAcceptor,
+               m_ui->edTestBillValue, m_ui->lbBillAcceptorError, BillReadError, {}, {}};
+    for (int i = 0; i < settings::ChannelCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        m_coins.allow[slot] = findChild<QCheckBox *>(QStringLiteral("cbAllowCoin%1").arg(i));
+        m_bills.allow[slot] = findChild<QCheckBox *>(QStringLiteral("cbAllowBill%1").arg(i));
+        m_coins.values[slot] = findChild<QDoubleSpinBox *>(QStringLiteral("edCoinValue%1").arg(i));
+        m_bills.values[slot] = findChild<QDoubleSpinBox *>(QStringLiteral("edBillValue%1").arg(i));
+    }
+    setUpAcceptor(m_coins);
+    setUpAcceptor(m_bills);
+
+    buildTree();
+    fillColourList(m_ui->cbFontColor1);
+    fillColourList(m_ui->cbFontColor2);
+    fillColourList(m_ui->cbFontColor3);
+    fillColourList(m_ui->cbFontColor4);
+    for (const QString &symbol : kCurrencySymbols)
+        m_ui->cbCurrSymbol->addItem(symbol);
+    for (int digits = 0; digits <= 4; ++digits)
+        m_ui->cbCurrDigits->addItem(QString::number(digits));
+    m_ui->cbPaymentDevices->addItems({QString(), QString(), QString()});
+    for (QTextEdit *memo : {m_ui->edReceiptHeader, m_ui->edReceiptFooter}) {
+        memo->setAlignment(Qt::AlignHCenter);
+        connect(memo, &QTextEdit::textChanged, this, [this, memo] { limitMemo(memo); });
+    }
+
+    // Enabling rules follow every click and choice that they depend on.
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{m_ui->rbFindServer, m_ui->rbDefineServer, m_ui->cbAutoWinLogon,
+                                                  m_ui->rbMervaneAutoWinLogon, m_ui->rbUserAutoWinLogon,
+                                                  m_ui->cbWinDomainNameUsed, m_ui->cbAutoStart, m_ui->cbEnableCoinAcceptor,
+                                                  m_ui->cbEnableBillAcceptor, m_ui->dbEnableVirtualPaymentDevice,
+                                                  m_ui->cbVirtualDeviceAddCredit})
+        connect(button, &QAbstractButton::clicked, this, [this] { ApplyEnablingRules(); });
+    for (QComboBox *box : {m_ui->cbPaymentDevices, m_ui->cbCoinComPort, m_ui->cbBillComPort})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { ApplyEnablingRules(); });
+
+    connect(m_ui->cbCurrSymbol, &QComboBox::currentTextChanged, this, [this] { rebuildPlacements(); });
+    connect(m_ui->cbCurrDigits, &QComboBox::currentIndexChanged, this, [this] { updatePreview(); });
+    connect(m_ui->cbCurrPlacement, &QComboBox::currentIndexChanged, this, [this] { updatePreview(); });
+
+    connect(m_ui->btnOK, &QPushButton::clicked, this, [this] { Accept(); });
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btnLanguage, &QToolButton::clicked, this, [this] {
+        m_languageMenu.popup(m_ui->btnLanguage->mapToGlobal(m_ui->btnLanguage->rect().bottomLeft()));
+    });
+    connect(m_ui->btnHelp, &QPushButton::clicked, this, [this] { openHelp(); });
+    connect(m_ui->btnChangePassword, &QPushButton::clicked, this, [this] {
+        m_ui->pnlPassword->show();
+        m_ui->btnChangePassword->hide();
+    });
+    connect(m_ui->btnCancelPassword, &QPushButton::clicked, this, [this] {
+        m_ui->pnlPassword->hide();
+        m_ui->btnChangePassword->show();
+    });
+    const std::pair<QToolButton *, QLineEdit *> pictures[] = {
+        {m_ui->vnBgButton1, m_ui->edBackground1}, {m_ui->vnBgButton2, m_ui->edCompanyLogo},
+        {m_ui->vnBgButton3, m_ui->edBackground2}, {m_ui->vnBgButton4, m_ui->edBackground3},
+        {m_ui->vnBgButton6, m_ui->edBackground4}};
+    for (const auto &[button, field] : pictures)
+        connect(button, &QToolButton::clicked, this, [this, field = field] { chooseInto(field); });
+    connect(m_ui->btnEditTermsOfUse, &QPushButton::clicked, this, [this] {
+        const QString terms = m_system.folder(QStringLiteral("Terms"));
+        if (QFileInfo(terms).isDir() && m_system.openUrl)
+            m_system.openUrl(QUrl::fromLocalFile(terms));
+    });
+    connect(m_ui->btnCreateNewGuid, &QPushButton::clicked, this, [this] { m_ui->edGuid->setText(KioskSetup::NewGuid()); });
+    connect(m_ui->btnPreviewTicket, &QPushButton::clicked, this, [this] { samplereceipt(true); });
+    connect(m_ui->btnPrintTicket, &QPushButton::clicked, this, [this] { samplereceipt(false); });
+    connect(m_ui->lbProductURL, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (m_system.openUrl)
+            m_system.openUrl(QUrl(link));
+    });
+
+    m_bus.OnMessage = [this](TMessage &message) {
+        if (message.Msg == bus::LanguageChanged)
+            relabel();
+    };
+
+    buildLanguageMenu();
+    m_ui->tvSetting->setCurrentItem(m_ui->tvSetting->topLevelItem(0)->child(0));
+    SetEditorLanguage(m_config.ConfigLanguage());
+    if (m_system.serialPorts) {
+        for (const std::string &port : m_system.serialPorts()) {
+            m_ui->cbCoinComPort->addItem(QString::fromStdString(port));
+            m_ui->cbBillComPort->addItem(QString::fromStdString(port));
+        }
+    }
+    m_ui->cbCoinComPort->setCurrentIndex(-1);
+    m_ui->cbBillComPort->setCurrentIndex(-1);
+}
+
+TfrmMervaneConfig::~TfrmMervaneConfig()
+{
+    // A test still running leaves the device taking nothing.
+    CoinAcceptor.setActive(false);
+    BillAcceptor.setActive(false);
+}
+
+QString TfrmMervaneConfig::text(int key) const
+{
+    return m_texts.GetLanguageText(Section, key);
+}
+
+QString TfrmMervaneConfig::kioskAccount() const
+{
+    return m_config.KioskAccount();
+}
+
+void TfrmMervaneConfig::buildTree()
+{
+    auto *root = new QTreeWidgetItem(m_ui->tvSetting);
+    for (int page = 0; page < static_cast<int>(std::size(kPages)); ++page)
+        new QTreeWidgetItem(root);
+    m_ui->tvSetting->expandAll();
+    connect(m_ui->tvSetting, &QTreeWidget::currentItemChanged, this, [this, root](QTreeWidgetItem *item) {
+        if (item && item != root)
+            showPageOf(root->indexOfChild(item) + 1);
+    });
+}
+
+void TfrmMervaneConfig::showPageOf(int node)
+{
+    if (node < 1 || node > static_cast<int>(std::size(kPages)))
+        return;
+    m_ui->pgcWorkArea->setCurrentIndex(node - 1);
+    m_ui->lbTitle1->setText(text(kPages[node - 1].title));
+}
+
+void TfrmMervaneConfig::buildLanguageMenu()
+{
+    const QDir folder(m_system.folder(QStringLiteral("ConfigLanguages")));
+    if (!folder.exists())
+        return;
+    // In the folder's own order, as the system lists it.
+    for (const QString &file : folder.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted)) {
+        const QString name = file.section(u'.', 0, 0);
+        QAction *entry = m_languageMenu.addAction(QIcon(folder.filePath(file)), name);
+        connect(entry, &QAction::triggered, this, [this, name] { SetEditorLanguage(name); });
+    }
+}
+
+void TfrmMervaneConfig::SetEditorLanguage(const QString &name)
+{
+    if (name == m_language)
+        return;
+    m_language = name;
+    // The box and the receipt hear it on the bus; the window relabels with them.
+    m_texts.SetLanguage(name.isEmpty() ? QStringLiteral("English") : name);
+    if (!m_config.setConfigLanguage(name))
+        qCWarning(lcConfigEditor) << "the editor's language could not be stored";
+    relabel();
+    BroadcastBusMessage(bus::LanguageChanged);
+}
+
+void TfrmMervaneConfig::relabel()
+{
+    setWindowTitle(text(Caption));
+    for (const CaptionEntry &caption : kCaptions) {
+        const QString value = text(caption.key);
+        for (const char *name : caption.controls) {
+            QObject *control = findChild<QObject *>(QLatin1String(name));
+            if (auto *label = qobject_cast<QLabel *>(control))
+                label->setText(value);
+            else if (auto *button = qobject_cast<QAbstractButton *>(control))
+                button->setText(value);
+            else if (auto *group = qobject_cast<QGroupBox *>(control))
+                group->setTitle(value);
+            else if (auto *page = qobject_cast<QWidget *>(control); page && m_ui->pgcDisplay->indexOf(page) >= 0)
+                m_ui->pgcDisplay->setTabText(m_ui->pgcDisplay->indexOf(page), value);
+        }
+    }
+    const QString channel = text(ChannelBox);
+    for (const AcceptorSide *side : {&m_coins, &m_bills}) {
+        for (std::size_t i = 0; i < side->allow.size(); ++i) {
+            if (side->allow[i])
+                side->allow[i]->setText(QStringLiteral("%1 %2").arg(channel).arg(i + 1));
+        }
+        side->test->setText(text(side->acceptor->Running() ? TestRunning : TestStopped));
+    }
+    {
+        const QSignalBlocker quiet(m_ui->cbPaymentDevices);
+        for (int i = 0; i < 3; ++i)
+            m_ui->cbPaymentDevices->setItemText(i, text(PaymentDeviceVirtual + i));
+    }
+    QTreeWidgetItem *root = m_ui->tvSetting->topLevelItem(0);
+    root->setText(0, text(kRootKey));
+    for (int page = 0; page < root->childCount(); ++page)
+        root->child(page)->setText(0, text(kPages[page].node));
+
+    m_ui->btnLanguage->setText(m_language);
+    for (QAction *entry : m_languageMenu.actions()) {
+        if (entry->text() == m_language)
+            m_ui->btnLanguage->setIcon(entry->icon());
+    }
+    const QString web = m_config.WebServer();
+    m_ui->btnHelp->setEnabled(!web.isEmpty());
+    if (web.isEmpty()) {
+        m_ui->lbProductURL->clear();
+    } else {
+        const QString page = QUrl(web).resolved(QUrl(m_language == u"Deutsch" ? QStringLiteral("de/") : QStringLiteral("en/"))).toString();
+        m_ui->lbProductURL->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(page.toHtmlEscaped()));
+    }
+    if (QTreeWidgetItem *current = m_ui->tvSetting->currentItem(); current && current != root)
+        showPageOf(root->indexOfChild(current) + 1);
+}
+
+void TfrmMervaneConfig::openHelp()
+{
+    const QString web = m_config.WebServer();
+    if (web.isEmpty() || !m_system.openUrl)
+        return;
+    m_system.openUrl(QUrl(web).resolved(QUrl(QStringLiteral("help/") + m_language.toLower())));
+}
+
+void TfrmMervaneConfig::chooseInto(QLineEdit *field)
+{
+    const QString file = ChoosePicture ? ChoosePicture() : QString();
+    if (!file.isEmpty())
+        field->setText(QDir::toNativeSeparators(file));
+}
+
+void TfrmMervaneConfig::fillColourList(QComboBox *box)
+{
+    for (const NamedColour &colour : kColours) {
+        QPixmap swatch(16, 12);
+        swatch.fill(fromBgr(colour.bgr));
+        box->addItem(QIcon(swatch), QLatin1String(colour.name), colour.bgr);
+    }
+}
+
+void TfrmMervaneConfig::selectColour(QComboBox *box, int colour)
+{
+    int index = box->findData(colour);
+    if (index < 0) {
+        // A colour outside the list keeps its value.
+        QPixmap swatch(16, 12);
+        swatch.fill(fromBgr(colour));
+        box->addItem(QIcon(swatch), fromBgr(colour).name(), colour);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+void TfrmMervaneConfig::rebuildPlacements()
+{
+    const int remembered = m_ui->cbCurrPlacement->currentIndex();
+    const QString symbol = m_ui->cbCurrSymbol->currentText();
+    {
+        const QSignalBlocker quiet(m_ui->cbCurrPlacement);
+        m_ui->cbCurrPlacement->clear();
+        m_ui->cbCurrPlacement->addItems({symbol + QStringLiteral(" *"), QStringLiteral("* ") + symbol,
+                                         symbol + QStringLiteral("*"), QStringLiteral("*") + symbol});
+        m_ui->cbCurrPlacement->setCurrentIndex(remembered);
+    }
+    updatePreview();
+}
+
+void TfrmMervaneConfig::updatePreview()
+{
+    const QString mask = BuildCurrencyMask(m_ui->cbCurrSymbol->currentText(), m_ui->cbCurrDigits->currentText().toInt(),
+                                           m_ui->cbCurrPlacement->currentIndex());
+    m_ui->edDisplayFormatExample->setText(formatAmount(Currency::fromUnits(1234567), mask));
+}
+
+void TfrmMervaneConfig::limitMemo(QTextEdit *memo)
+{
+    QTextDocument *document = memo->document();
+    if (document->blockCount() <= kMemoLines)
+        return;
+    // Everything from the fifth line on goes in one step; the change it makes is no new change.
+    const QSignalBlocker quiet(memo);
+    QTextCursor cursor(document->findBlockByNumber(kMemoLines - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void TfrmMervaneConfig::samplereceipt(bool preview)
+{
+    TfrmCodeReceipt::Settings form;
+    form.printer = m_ui->cbPrinter->currentText();
+    form.header = m_ui->edReceiptHeader->toPlainText();
+    form.footer = m_ui->edReceiptFooter->toPlainText();
+    form.width = m_ui->edReceiptWidth->value();
+    form.currencySymbol = m_ui->cbCurrSymbol->currentText();
+    form.currencyDigits = m_ui->cbCurrDigits->currentText().toInt();
+    form.currencyPlacement = m_ui->cbCurrPlacement->currentIndex();
+    if (!m_receipt.PrintSampleReceipt(form, preview, this))
+        qCWarning(lcConfigEditor) << "the sample receipt could not be printed";
+}
+
+void TfrmMervaneConfig::setUpAcceptor(AcceptorSide &side)
+{
+    TCCTalkAcceptor &acceptor = *side.acceptor;
+    connect(side.test, &QPushButton::clicked, this, [this, &side] { toggleTest(side); });
+    acceptor.OnStart = [this, &side](TCCTalkAcceptor &) {
+        side.status->setText(text(TestWaiting));
+        side.status->show();
+        side.test->setText(text(TestRunning));
+        side.test->setEnabled(true);
+    };
+    acceptor.OnStop = [this, &side](TCCTalkAcceptor &) {
+        side.status->hide();
+        side.test->setText(text(TestStopped));
+        side.lastChannel->clear();
+        highlightChannel(side, 0);
+        side.test->setEnabled(true);
+    };
+    acceptor.OnCreditCanal = [this, &side](TCCTalkAcceptor &, int channel) {
+        side.lastChannel->setText(QString::number(channel));
+        side.status->setText(text(TestWaiting));
+        highlightChannel(side, channel);
+    };
+    acceptor.OnError = [this, &side](TCCTalkAcceptor &, TAcceptorError error) {
+        const int key = error == aeComPort ? PortError : error == aeDevice ? DeviceError : side.readErrorKey;
+        side.status->setText(text(key));
+        side.status->show();
+    };
+}
+
+void TfrmMervaneConfig::toggleTest(AcceptorSide &side)
+{
+    TCCTalkAcceptor &acceptor = *side.acceptor;
+    side.test->setEnabled(false);
+    if (acceptor.Running()) {
+        acceptor.setActive(false);
+        return;
+    }
+    acceptor.setPort(side.port->currentText());
+    // After a stop by an error the driver is still switched on: off first, so it starts anew.
+    if (acceptor.Active())
+        acceptor.setActive(false);
+    acceptor.setActive(true);
+}
+
+void TfrmMervaneConfig::highlightChannel(AcceptorSide &side, int channel)
+{
+    for (QDoubleSpinBox *field : side.values)
+        setBase(field, kChannelColour);
+    if (channel < 1 || channel > settings::ChannelCount)
+        return;
+    QDoubleSpinBox *field = side.values[static_cast<std::size_t>(channel - 1)];
+    setBase(field, kHighlightColour);
+    field->setFocus();
+    field->selectAll();
+}
+
+void TfrmMervaneConfig::ApplyEnablingRules()
+{
+    const bool autoLogon = m_ui->cbAutoWinLogon->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->rbMervaneAutoWinLogon, m_ui->rbUserAutoWinLogon, m_ui->Label1, m_ui->Label2})
+        w->setEnabled(autoLogon);
+    const bool ownAccount = autoLogon && m_ui->rbUserAutoWinLogon->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->cbWinUserName, m_ui->edWinUserPassword, m_ui->Label3, m_ui->Label4,
+                                                       m_ui->cbWinDomainNameUsed})
+        w->setEnabled(ownAccount);
+    m_ui->edWinDomainName->setEnabled(m_ui->cbWinDomainNameUsed->isEnabled() && m_ui->cbWinDomainNameUsed->isChecked());
+    const bool namedServer = m_ui->rbDefineServer->isChecked();
+    m_ui->edTCPServer->setEnabled(namedServer);
+    m_ui->lbServer->setEnabled(namedServer);
+    if (ownAccount && m_ui->cbWinUserName->currentIndex() < 0 && m_ui->cbWinUserName->count() > 0)
+        m_ui->cbWinUserName->setCurrentIndex(0);
+
+    const bool virtualDevice = m_ui->dbEnableVirtualPaymentDevice->isChecked();
+    m_ui->edVirtualDeviceMinAmount->setEnabled(virtualDevice);
+    m_ui->cbVirtualDeviceAddCredit->setEnabled(virtualDevice);
+    const bool topUp = virtualDevice && m_ui->cbVirtualDeviceAddCredit->isChecked();
+    m_ui->edVirtualDeviceMaxAmount->setEnabled(topUp);
+    m_ui->edVirtualDeviceStep->setEnabled(topUp);
+    m_ui->pgcPaymentDevices->setCurrentIndex(std::max(0, m_ui->cbPaymentDevices->currentIndex()));
+
+    for (const AcceptorSide *side : {&m_coins, &m_bills}) {
+        const bool on = side->enable->isChecked();
+        for (std::size_t i = 0; i < side->values.size(); ++i) {
+            side->values[i]->setEnabled(on);
+            side->allow[i]->setEnabled(on);
+        }
+        side->port->setEnabled(on);
+        side->test->setEnabled(on);
+        side->lastChannel->setEnabled(on);
+    }
+}
+
+void TfrmMervaneConfig::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        LoadSettings();
+}
+
+void TfrmMervaneConfig::loadAcceptor(AcceptorSide &side, const QString &port, bool enabled, const QString &allow,
+                                     const QString &values)
+{
+    side.enable->setChecked(enabled);
+    side.port->setCurrentIndex(side.port->findText(port, Qt::MatchExactly));
+    const settings::ChannelFlags flags = settings::readChannelFlags(allow);
+    const settings::ChannelValues amounts = settings::readChannelValues(values);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        side.allow[i]->setChecked(flags[i]);
+        side.values[i]->setValue(shown(amounts[i]));
+    }
+}
+
+void TfrmMervaneConfig::LoadSettings()
+{
+    m_ui->tvSetting->expandAll();
+    m_ui->tvSetting->setCurrentItem(m_ui->tvSetting->topLevelItem(0)->child(0));
+    m_ui->tvSetting->setFocus();
+    m_ui->cbPaymentDevices->setCurrentIndex(0);
+
+    // General
+    m_ui->rbFindServer->setChecked(true);
+    m_ui->rbDefineServer->setChecked(!m_config.FindServer());
+    m_ui->edTCPServer->setText(m_config.Server());
+    m_ui->edHotKey->setShortCut(static_cast<TShortCut>(m_config.HotKey()));
+    m_ui->edAuthorizationPassword->setText(m_config.AuthorizationPassword());
+
+    // Start options
+    const QString kiosk = m_system.kioskProgram;
+    m_ui->cbAutoStart->setChecked(m_system.autostart
+                                  && QString::fromStdString(m_system.autostart->program()).trimmed() == kiosk);
+    const platform::AutoLogonSettings logon = m_system.autoLogon ? m_system.autoLogon->read() : platform::AutoLogonSettings{};
+    m_ui->cbAutoWinLogon->setChecked(logon.enabled);
+    m_ui->cbWinUserName->clear();
+    if (m_system.accounts) {
+        for (const std::string &account : m_system.accounts->enabledAccounts())
+            m_ui->cbWinUserName->addItem(QString::fromStdString(account));
+    }
+    m_ui->cbWinUserName->setCurrentIndex(-1);
+    const QString user = QString::fromStdString(logon.user).trimmed();
+    // No stored name means the kiosk account, never the first account in the list.
+    const bool ownAccount = !user.isEmpty() && user != kioskAccount();
+    m_ui->rbMervaneAutoWinLogon->setChecked(true);
+    m_ui->rbUserAutoWinLogon->setChecked(ownAccount);
+    if (ownAccount) {
+        m_ui->cbWinUserName->setCurrentIndex(m_ui->cbWinUserName->findText(user, Qt::MatchExactly));
+        m_ui->edWinUserPassword->setText(QString::fromStdString(logon.password).trimmed());
+        const QString domain = QString::fromStdString(logon.domain).trimmed();
+        m_ui->cbWinDomainNameUsed->setChecked(!domain.isEmpty());
+        m_ui->edWinDomainName->setText(domain);
+    }
+
+    // Display
+    m_ui->edBackground1->setText(m_config.Background1());
+    m_ui->edBackground2->setText(m_config.Background2());
+    m_ui->edBackground3->setText(m_config.Background3());
+    m_ui->edBackground4->setText(m_config.Background4());
+    m_ui->edCompanyLogo->setText(m_config.CompanyLogo());
+    selectColour(m_ui->cbFontColor1, m_config.FontColor1());
+    selectColour(m_ui->cbFontColor2, m_config.FontColor2());
+    selectColour(m_ui->cbFontColor3, m_config.FontColor3());
+    selectColour(m_ui->cbFontColor4, m_config.FontColor4());
+
+    // Language and currency
+    m_ui->cbLanguage->clear();
+    const QDir languages(m_system.folder(QStringLiteral("Languages")));
+    for (const QString &file : languages.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted))
+        m_ui->cbLanguage->addItem(file.section(u'.', 0, 0));
+    m_ui->cbLanguage->setCurrentIndex(m_ui->cbLanguage->findText(m_config.QuayloDefaultLanguage(), Qt::MatchExactly));
+    m_ui->cbShowLanguageBox->setChecked(m_config.ShowLanguageBox());
+    m_ui->cbCurrSymbol->setCurrentText(m_config.CurrSymbol());
+    m_ui->cbCurrDigits->setCurrentIndex(m_ui->cbCurrDigits->findText(QString::number(m_config.CurrDigits())));
+    rebuildPlacements();
+    m_ui->cbCurrPlacement->setCurrentIndex(m_config.CurrPlacement());
+
+    // Receipt
+    m_ui->edReceiptHeader->setPlainText(m_config.ReceiptHeader());
+    m_ui->edReceiptFooter->setPlainText(m_config.ReceiptFooter());
+    for (QTextEdit *memo : {m_ui->edReceiptHeader, m_ui->edReceiptFooter}) {
+        QTextCursor all(memo->document());
+        all.select(QTextCursor::Document);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        all.mergeBlockFormat(centred);
+    }
+    m_ui->cbPrinter->clear();
+    if (m_system.printers)
+        m_ui->cbPrinter->addItems(m_system.printers());
+    // The stored entry may be the system's description of a printer, "Name,driver,port".
+    m_ui->cbPrinter->setCurrentIndex(
+        m_ui->cbPrinter->findText(m_config.TicketDefaultPrinter().section(u',', 0, 0), Qt::MatchExactly));
+    m_ui->edReceiptWidth->setValue(m_config.ReceiptWidth());
+    m_ui->edCompanyName->setText(m_config.CompanyName());
+
+    // Payment devices
+    m_ui->dbEnableVirtualPaymentDevice->setChecked(m_config.PaymentDevice() == 0);
+    m_ui->edVirtualDeviceMinAmount->setValue(shown(m_config.VirtualDeviceMinAmount()));
+    m_ui->edVirtualDeviceMaxAmount->setValue(shown(m_config.VirtualDeviceMaxAmount()));
+    m_ui->edVirtualDeviceStep->setValue(shown(m_config.VirtualDeviceStep()));
+    m_ui->cbVirtualDeviceAddCredit->setChecked(m_config.VirtualDeviceAllowAddCredit());
+    loadAcceptor(m_coins, m_config.CoinCom(), m_config.AllowCoinAcceptor(), m_config.AllowCoins(), m_config.ValueCoins());
+    loadAcceptor(m_bills, m_config.BillCom(), m_config.AllowBillAcceptor(), m_config.AllowBills(), m_config.ValueBills());
+
+    // Advanced
+    m_ui->cbThinClient->setChecked(m_config.ThinClient());
+    m_ui->edGuid->setText(m_config.QuayloGuid());
+
+    ApplyEnablingRules();
+    BroadcastBusMessage(bus::LanguageChanged);
+}
+
+bool TfrmMervaneConfig::save()
+{
+    TvnLocalConfig &c = m_config;
+    const bool passwordShown = !m_ui->pnlPassword->isHidden();
+    bool ok = c.setFindServer(m_ui->rbFindServer->isChecked()) && c.setServer(m_ui->edTCPServer->text())
+              && c.setHotKey(m_ui->edHotKey->shortCut())
+              && (!passwordShown || c.setPassword(md5Hex(m_ui->edPassword->text().trimmed())))
+              && c.setBackground1(m_ui->edBackground1->text()) && c.setFontColor1(m_ui->cbFontColor1->currentData().toInt())
+              && c.setCompanyLogo(m_ui->edCompanyLogo->text()) && c.setBackground2(m_ui->edBackground2->text())
+              && c.setFontColor2(m_ui->cbFontColor2->currentData().toInt()) && c.setBackground3(m_ui->edBackground3->text())
+              && c.setFontColor3(m_ui->cbFontColor3->currentData().toInt()) && c.setBackground4(m_ui->edBackground4->text())
+              && c.setFontColor4(m_ui->cbFontColor4->currentData().toInt());
+    if (!ok)
+        return false;
+
+    if (!m_system.autostart
+        || !m_system.autostart->setProgram(m_ui->cbAutoStart->isChecked() ? m_system.kioskProgram.toStdString() : std::string())) {
+        qCWarning(lcConfigEditor) << "the kiosk's start with the system could not be stored";
+        return false;
+    }
+    platform::AutoLogonSettings logon;
+    logon.enabled = m_ui->cbAutoWinLogon->isChecked();
+    if (m_ui->rbMervaneAutoWinLogon->isChecked()) {
+        logon.user = kioskAccount().toStdString();
+        logon.password = m_config.KioskAccountPassword().toStdString();
+    } else {
+        logon.user = m_ui->cbWinUserName->currentText().trimmed().toStdString();
+        logon.password = m_ui->edWinUserPassword->text().trimmed().toStdString();
+        if (m_ui->cbWinDomainNameUsed->isChecked())
+            logon.domain = m_ui->edWinDomainName->text().trimmed().toStdString();
+    }
+    if (!m_system.autoLogon || !m_system.autoLogon->write(logon)) {
+        qCWarning(lcConfigEditor) << "the automatic logon could not be stored";
+        return false;
+    }
+
+    settings::ChannelFlags coinFlags{}, billFlags{};
+    settings::ChannelValues coinValues{}, billValues{};
+    for (std::size_t i = 0; i < coinFlags.size(); ++i) {
+        coinFlags[i] = m_coins.allow[i]->isChecked();
+        billFlags[i] = m_bills.allow[i]->isChecked();
+        coinValues[i] = stored(fieldValue(m_coins.values[i]));
+        billValues[i] = stored(fieldValue(m_bills.values[i]));
+    }
+    ok = c.setThinClient(m_ui->cbThinClient->isChecked()) && c.setQuayloGuid(m_ui->edGuid->text())
+         && c.setAuthorizationPassword(m_ui->edAuthorizationPassword->text())
+         && c.setQuayloDefaultLanguage(m_ui->cbLanguage->currentIndex() >= 0 ? m_ui->cbLanguage->currentText() : QString())
+         && c.setShowLanguageBox(m_ui->cbShowLanguageBox->isChecked()) && c.setCurrSymbol(m_ui->cbCurrSymbol->currentText())
+         && c.setCurrDigits(m_ui->cbCurrDigits->currentText().toInt())
+         && c.setCurrPlacement(std::max(0, m_ui->cbCurrPlacement->currentIndex()))
+         && c.setCompanyName(m_ui->edCompanyName->text()) && c.setReceiptHeader(m_ui->edReceiptHeader->toPlainText())
+         && c.setReceiptFooter(m_ui->edReceiptFooter->toPlainText()) && c.setReceiptWidth(m_ui->edReceiptWidth->value())
+         && c.setPaymentDevice(m_ui->dbEnableVirtualPaymentDevice->isChecked() ? 0 : 1)
+         && c.setVirtualDeviceMinAmount(stored(fieldValue(m_ui->edVirtualDeviceMinAmount)))
+         && c.setVirtualDeviceAllowAddCredit(m_ui->cbVirtualDeviceAddCredit->isChecked())
+         && c.setVirtualDeviceMaxAmount(stored(fieldValue(m_ui->edVirtualDeviceMaxAmount)))
+         && c.setVirtualDeviceStep(stored(fieldValue(m_ui->edVirtualDeviceStep)))
+         && c.setTicketDefaultPrinter(m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText() : QString())
+         && c.setAllowCoins(settings::channelFlagsText(coinFlags)) && c.setAllowBills(settings::channelFlagsText(billFlags))
+         && c.setValueCoins(settings::channelValuesText(coinValues)) && c.setValueBills(settings::channelValuesText(billValues))
+         && c.setAllowCoinAcceptor(m_coins.enable->isChecked()) && c.setAllowBillAcceptor(m_bills.enable->isChecked())
+         // An empty choice keeps the stored port.
+         && (m_coins.port->currentText().isEmpty() || c.setCoinCom(m_coins.port->currentText()))
+         && (m_bills.port->currentText().isEmpty() || c.setBillCom(m_bills.port->currentText()));
+    if (!ok)
+        qCWarning(lcConfigEditor) << "a setting could not be stored";
+    return ok;
+}
+
+bool TfrmMervaneConfig::Accept()
+{
+    const bool passwordShown = !m_ui->pnlPassword->isHidden();
+    if (passwordShown && m_ui->edPassword->text() != m_ui->edConfirmPassword->text()) {
+        ShowMessage(PasswordsDiffer, dkError, dbOk);
+        return false;
+    }
+    // Its digest would be taken over '?' in place of each such character.
+    if (passwordShown && !fitsWindows1252(m_ui->edPassword->text().trimmed())) {
+        ShowMessage(PasswordNotWindows1252, dkError, dbOk);
+        return false;
+    }
+    if (m_ui->edHotKey->shortCut() == 0) {
+        ShowMessage(NoHotKey, dkError, dbOk);
+        return false;
+    }
+    if (m_ui->rbDefineServer->isChecked() && m_ui->edTCPServer->text().trimmed().isEmpty()) {
+        ShowMessage(NoServerName, dkError, dbOk);
+        return false;
+    }
+    const bool emptyPassword = passwordShown ? m_ui->edPassword->text().trimmed().isEmpty()
+                                             : m_config.Password() == md5Hex(QString());
+    if (emptyPassword)
+        ShowMessage(EmptyAdministratorPassword, dkInformation, dbOk);
+
+    if (!save()) {
+        ShowMessage(NotStored, dkInformation, dbOk);
+        return false;
+    }
+    if (m_ui->cbAutoStart->isChecked()
+        && ShowMessage(RestartNow, dkQuestion, DialogButtons(dbYes) | dbNo) == TfrmDialogs::mrYes && Restart)
+        Restart();
+    accept();
+    return true;
+}
+
+} // namespace quaylo
