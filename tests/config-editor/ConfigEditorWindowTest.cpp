@@ -435,6 +435,31 @@ TEST_F(ConfigEditorWindow, AFailedTestCanBeStartedAgain)
     EXPECT_EQ(ui().edBillValue15->palette().color(QPalette::Base), QColor(255, 0, 0));
 }
 
+// Each node of the tree shows its page and title; the pictures go to the build tree.
+TEST_F(ConfigEditorWindow, EachNodeShowsItsPageAndTitle)
+{
+    const std::pair<QWidget *, const char *> pages[] = {
+        {ui().tabGeneral, "General"},          {ui().tabStartOptions, "Start options"},
+        {ui().tabDisplay, "Display"},          {ui().tabCurrency, "Language and currency"},
+        {ui().tabPrintTicket, "Receipt"},      {ui().tabPaymentDevice, "Payment devices"},
+        {ui().tabAdvanced, "Advanced settings"}, {ui().tabInfo, "Information"}};
+    window->show();
+    EXPECT_EQ(window->size(), QSize(608, 557));
+    QTreeWidgetItem *root = ui().tvSetting->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 8);
+    ui().cbPaymentDevices->setCurrentIndex(1);
+    for (int node = 0; node < 8; ++node) {
+        ui().tvSetting->setCurrentItem(root->child(node));
+        EXPECT_EQ(ui().pgcWorkArea->currentWidget(), pages[node].first) << node;
+        EXPECT_EQ(ui().lbTitle1->text(), QLatin1String(pages[node].second)) << node;
+        window->grab().save(QStringLiteral(QUAYLO_SCREENSHOT_DIR "/editor-%1.png").arg(pages[node].first->objectName()));
+    }
+    // The root changes nothing.
+    ui().tvSetting->setCurrentItem(root);
+    EXPECT_EQ(ui().pgcWorkArea->currentWidget(), ui().tabInfo);
+    window->hide();
+}
+
 TEST_F(ConfigEditorWindow, TermsAndHelpOpenForTheUser)
 {
     ui().btnEditTermsOfUse->click();

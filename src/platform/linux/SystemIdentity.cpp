@@ -113,10 +113,12 @@ std::unique_ptr<InstanceLock> acquireInstanceLock(const std::string &name, std::
     std::string safeName;
     for (const char c : name)
         safeName += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    // Root without a runtime folder (pkexec clears it) keeps its lock where no other user can
+    // place a file first.
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime && *runtime ? runtime : "/tmp";
+    const std::string folder = runtime && *runtime ? runtime : geteuid() == 0 ? "/run" : "/tmp";
     const std::string path = folder + "/quaylo-" + safeName + ".lock";
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return nullptr;
