@@ -2,8 +2,11 @@
 #include "platform/AutoLogon.h"
 #include "platform/Autostart.h"
 #include "platform/SerialPorts.h"
+#include "platform/UserShell.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,4 +95,23 @@ TEST_F(SetupPieces, AutomaticLogonIsALightDmDropInThatOffRemoves)
     ASSERT_TRUE(logon->write({false, "kiosk", "", ""}));
     EXPECT_FALSE(fs::exists(root / "etc/lightdm/lightdm.conf.d/60-quaylo-autologin.conf"));
     EXPECT_FALSE(logon->read().enabled);
+}
+
+TEST(UserShell, NeverOpensAnythingAsRootWithoutTheUserBehindIt)
+{
+    std::string error;
+    EXPECT_FALSE(quaylo::platform::openAsInvokingUser("--help", error)) << "a target like an option";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the refusal is root's";
+    const char *saved[] = {std::getenv("PKEXEC_UID"), std::getenv("SUDO_UID")};
+    const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : ""};
+    unsetenv("PKEXEC_UID");
+    setenv("SUDO_UID", "0", 1); // root behind sudo is still root
+    EXPECT_FALSE(quaylo::platform::openAsInvokingUser("https://www.example.org/", error));
+    EXPECT_NE(error.find("root"), std::string::npos) << error;
+    unsetenv("SUDO_UID");
+    if (saved[0])
+        setenv("PKEXEC_UID", keep[0].c_str(), 1);
+    if (saved[1])
+        setenv("SUDO_UID", keep[1].c_str(), 1);
 }

@@ -3,6 +3,7 @@
 #include "platform/AutoLogon.h"
 #include "platform/Autostart.h"
 #include "platform/SerialPorts.h"
+#include "platform/UserShell.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,11 @@ TEST(Win32Setup, TheKioskAccountIsMadeThroughTheAccountApiAndListed)
     if (names.empty())
         GTEST_SKIP() << "this Wine lists no accounts (NetUserEnum)";
     EXPECT_NE(std::find(names.begin(), names.end(), "quaylotest"), names.end());
+}
+
+TEST(Win32Setup, TheShellsOpenVerbReportsWhatItCannotOpen)
+{
+    std::string error;
+    EXPECT_FALSE(quaylo::platform::openAsInvokingUser("C:\\no such folder\\no such file.quaylo-none", error));
+    EXPECT_NE(error.find("error"), std::string::npos) << error;
 }
