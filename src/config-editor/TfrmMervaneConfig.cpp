@@ -140,6 +140,7 @@ TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &syste
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_ui->pnlPassword->hide();
+    m_ui->lbVersion->setText(QStringLiteral("Quaylo " QUAYLO_VERSION));
 
     ShowMessage = [](int, DialogKind, DialogButtons) { return 0; };
     Restart = [] { RestartWindows(); };

@@ -8,6 +8,7 @@
 set -eu
 probe=$1
 media_rule=$2
+editor_action=$3
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=""
@@ -78,6 +79,7 @@ dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile &
 pids="$pids $!"
 for _ in $(seq 50); do [ -S "$work/system.sock" ] && break; sleep 0.1; done
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system.sock"
+cp "$editor_action" /usr/share/polkit-1/actions/
 /usr/lib/polkit-1/polkitd --no-debug >"$work/polkitd.log" 2>&1 &
 pids="$pids $!"
 setpriv --reuid=nobody --regid=nogroup --clear-groups sleep 60 &
@@ -94,6 +96,11 @@ authorized "$kiosk_process" && fail "the kiosk group may still install software"
 authorized "$kiosk_process" org.freedesktop.udisks2.filesystem-mount && fail "the kiosk group may mount a stick"
 authorized "$other_process" org.freedesktop.udisks2.filesystem-mount || fail "the media rule refuses other users too"
 echo "polkit: no for the kiosk group, yes for another user (software, mounting)"
+editor=$(pkaction --action-id org.quaylo.config --verbose) || fail "polkitd does not know the editor's action"
+echo "$editor" | grep -q 'org.freedesktop.policykit.exec.path -> /usr/bin/quaylo-config' || fail "the editor's action runs another program: $editor"
+echo "$editor" | grep -q 'org.freedesktop.policykit.exec.allow_gui -> true' || fail "the editor would get no display"
+authorized "$other_process" org.quaylo.config && fail "the editor runs as root without the administrator's password"
+echo "polkit: the editor's action asks for the administrator, keeps the display"
 
 "$probe" / 12 48 || fail "undoing check 30 failed"
 [ -f /etc/polkit-1/rules.d/60-quaylo-policies.rules ] && fail "the rule stayed after its check was undone"
