@@ -45,6 +45,22 @@ TEST(Win32Service, IsInstalledStartedStoppedAndUninstalled)
     EXPECT_EQ(services->state(name), ServiceState::Unknown);
 }
 
+TEST(Win32Service, AStopIsWaitedForThoughTheServiceAsksForAnAbsurdWait)
+{
+    std::string error;
+    auto services = quaylo::platform::openServiceControl(error);
+    ASSERT_TRUE(services) << error;
+    const std::string name = "QuayloSlowService";
+    services->uninstall(name);
+    ASSERT_TRUE(services->install(name, "Quaylo slow service", besideThisProgram("slow_stopping_service.exe")));
+    ASSERT_TRUE(services->start(name));
+    const ULONGLONG before = GetTickCount64();
+    EXPECT_TRUE(services->stop(name)) << "the stop after its second of work was not seen";
+    // Each sleep is bounded: the service's hint of about 50 days is not slept.
+    EXPECT_LT(GetTickCount64() - before, 10000u);
+    EXPECT_TRUE(services->uninstall(name));
+}
+
 TEST(Win32Service, TheScancodeMapTurningBothDeleteKeysOffIsWrittenAndDeleted)
 {
     const std::vector<std::uint8_t> expected{0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0x53, 0xE0, 0, 0, 0x53, 0, 0, 0, 0, 0};
