@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,23 +28,8 @@ TEST(ConfigEditorCommandLine, SetsUpAKioskPcWithTheRealToolsAndStartsTheService)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root for a mount namespace";
-    StandInSystemService systemd(QStringLiteral("systemd"), QStringLiteral("org.freedesktop.systemd1"));
-    ASSERT_TRUE(systemd.start());
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(systemd.address(), QStringLiteral("setup-test"));
-        const auto mockCall = [&](const QString &method, const QVariantList &arguments) {
-            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
-                                                               QStringLiteral("org.freedesktop.DBus.Mock"), method);
-            call.setArguments(arguments);
-            return bus.call(call).type() != QDBusMessage::ErrorMessage;
-        };
-        ASSERT_TRUE(mockCall(QStringLiteral("AddMethod"),
-                             {QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("LoadUnit"), QStringLiteral("s"),
-                              QStringLiteral("o"),
-                              QStringLiteral("ret = '/org/freedesktop/systemd1/unit/' + args[0].replace('.', '_').replace('-', '_')")}));
-        ASSERT_TRUE(mockCall(QStringLiteral("AddMockUnit"), {QStringLiteral("quaylo-service.service")}));
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("setup-test"));
+    StandInSystemd systemd;
+    ASSERT_EQ(systemd.start({QStringLiteral("quaylo-service.service")}), QString());
 
     QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.db"));

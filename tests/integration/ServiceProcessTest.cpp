@@ -76,23 +76,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(m_systemd.start());
-        {
-            // What the template lacks, as systemd answers it.
-            QDBusConnection bus = QDBusConnection::connectToBus(m_systemd.address(), QStringLiteral("service-test"));
-            const QString manager = QStringLiteral("org.freedesktop.systemd1.Manager");
-            for (const auto &[name, in, out, code] : std::initializer_list<std::array<const char *, 4>>{
-                     {"MaskUnitFiles", "asbb", "a(sss)", "ret = []"},
-                     {"UnmaskUnitFiles", "asb", "a(sss)", "ret = []"},
-                     {"Reload", "", "", ""}}) {
-                QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
-                                                                   QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
-                call << manager << QString::fromLatin1(name) << QString::fromLatin1(in) << QString::fromLatin1(out) << QString::fromLatin1(code);
-                const QDBusMessage reply = bus.call(call);
-                ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
-            }
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("service-test"));
+        ASSERT_EQ(m_systemd.start({}), QString());
+        // What the template lacks, as systemd answers it.
+        for (const auto &[name, in, out, code] : std::initializer_list<std::array<const char *, 4>>{
+                 {"MaskUnitFiles", "asbb", "a(sss)", "ret = []"},
+                 {"UnmaskUnitFiles", "asb", "a(sss)", "ret = []"},
+                 {"Reload", "", "", ""}})
+            ASSERT_EQ(m_systemd.addManagerMethod(QLatin1String(name), QLatin1String(in), QLatin1String(out), QLatin1String(code)), QString());
 
         // Not in a private folder: cupsd runs its backends as the lp user.
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -166,7 +156,7 @@ protected:
     QString printerState(const char *queue) { return shell(QStringLiteral("lpstat -p ") + QLatin1String(queue), environment); }
 
     QProcessEnvironment environment;
-    StandInSystemService m_systemd{QStringLiteral("systemd"), QStringLiteral("org.freedesktop.systemd1")};
+    StandInSystemd m_systemd;
     QString m_cupsDir;
 
 private:
@@ -358,24 +348,8 @@ TEST_F(TerminalService, KeepsIdleQueuesPausedCarriesOutPrintCommandsAndResumesOn
 // The service manager's side on Linux: systemd over the (stand-in's) system bus.
 TEST(SystemdServiceControl, TellsInstalledAndStateAndStartsAndStopsThroughJobs)
 {
-    StandInSystemService systemd(QStringLiteral("systemd"), QStringLiteral("org.freedesktop.systemd1"));
-    ASSERT_TRUE(systemd.start());
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(systemd.address(), QStringLiteral("control-test"));
-        const auto mockCall = [&](const QString &method, const QVariantList &arguments) {
-            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
-                                                               QStringLiteral("org.freedesktop.DBus.Mock"), method);
-            call.setArguments(arguments);
-            return bus.call(call).type() != QDBusMessage::ErrorMessage;
-        };
-        // systemd's LoadUnit answers every name with a path; only a unit it knows has a LoadState there.
-        ASSERT_TRUE(mockCall(QStringLiteral("AddMethod"),
-                             {QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("LoadUnit"), QStringLiteral("s"),
-                              QStringLiteral("o"),
-                              QStringLiteral("ret = '/org/freedesktop/systemd1/unit/' + args[0].replace('.', '_').replace('-', '_')")}));
-        ASSERT_TRUE(mockCall(QStringLiteral("AddMockUnit"), {QStringLiteral("quaylo-service.service")}));
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("control-test"));
+    StandInSystemd systemd;
+    ASSERT_EQ(systemd.start({QStringLiteral("quaylo-service.service")}), QString());
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemd.address().toUtf8());
 
     using quaylo::platform::ServiceState;

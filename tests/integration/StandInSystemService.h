@@ -102,3 +102,33 @@ class StandInLogind : public StandInSystemService
 public:
     StandInLogind() : StandInSystemService(QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1")) {}
 };
+
+// The stand-in systemd, with the manager's methods its template lacks added as systemd answers
+// them: LoadUnit names a path for every unit (only a known unit has a state there).
+class StandInSystemd : public StandInSystemService
+{
+public:
+    StandInSystemd() : StandInSystemService(QStringLiteral("systemd"), QStringLiteral("org.freedesktop.systemd1")) {}
+
+    // The error when the stand-in did not come up or refused a method or unit.
+    QString start(const QStringList &units)
+    {
+        if (!StandInSystemService::start())
+            return QStringLiteral("the stand-in systemd did not start");
+        QString error = addManagerMethod(QStringLiteral("LoadUnit"), QStringLiteral("s"), QStringLiteral("o"),
+                                         QStringLiteral("ret = '/org/freedesktop/systemd1/unit/' + args[0].replace('.', '_').replace('-', '_')"));
+        for (const QString &unit : units) {
+            if (error.isEmpty())
+                error = mock(kPath, QStringLiteral("AddMockUnit"), {unit});
+        }
+        return error;
+    }
+
+    QString addManagerMethod(const QString &name, const QString &in, const QString &out, const QString &code)
+    {
+        return mock(kPath, QStringLiteral("AddMethod"), {QStringLiteral("org.freedesktop.systemd1.Manager"), name, in, out, code});
+    }
+
+private:
+    static inline const QString kPath = QStringLiteral("/org/freedesktop/systemd1");
+};

@@ -1,18 +1,11 @@
 #!/bin/sh
 # quaylo-config --setup-kiosk with the real useradd, in a mount namespace of its own (run by
-# `unshare --mount`): a copy of /etc over /etc and a tmpfs over /home, so the machine's stay.
+# `unshare --mount`; see private-etc.sh).
 # The service manager is whatever DBUS_SYSTEM_BUS_ADDRESS names.
 set -eu
 editor=$1
 registry=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-mount --make-rprivate /
-cp -a /etc "$work/etc"
-mount --bind "$work/etc" /etc
-mount -t tmpfs tmpfs /home
+. "$(dirname "$0")/../support/private-etc.sh"
 
 QUAYLO_REGISTRY=$registry "$editor" --setup-kiosk kioskuser || fail "the set-up reported a failure"
 groups=$(id -nG kioskuser) || fail "the account was not made"

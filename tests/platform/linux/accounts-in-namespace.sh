@@ -1,16 +1,9 @@
 #!/bin/sh
 # The kiosk account made with the real useradd, in a mount namespace of its own (run by
-# `unshare --mount`): a copy of /etc over /etc and a tmpfs over /home, so the machine's stay.
+# `unshare --mount`; see private-etc.sh).
 set -eu
 probe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-mount --make-rprivate /
-cp -a /etc "$work/etc"
-mount --bind "$work/etc" /etc
-mount -t tmpfs tmpfs /home
+. "$(dirname "$0")/../../support/private-etc.sh"
 
 "$probe" make kioskuser || fail "the kiosk account was not made"
 groups=$(id -nG kioskuser)
