@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -458,6 +459,20 @@ TEST_F(ConfigEditorWindow, EachNodeShowsItsPageAndTitle)
     ui().tvSetting->setCurrentItem(root);
     EXPECT_EQ(ui().pgcWorkArea->currentWidget(), ui().tabInfo);
     window->hide();
+}
+
+TEST_F(ConfigEditorWindow, ThePreviewShowsTheSampleReceiptOfTheForm)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget *preview = QApplication::activeModalWidget()) {
+            shown = QString::fromLatin1(preview->metaObject()->className());
+            preview->close();
+        }
+    });
+    ui().edReceiptHeader->setPlainText(QStringLiteral("Cafe"));
+    ui().btnPreviewTicket->click();
+    EXPECT_EQ(shown, u"QPrintPreviewDialog");
 }
 
 TEST_F(ConfigEditorWindow, TermsAndHelpOpenForTheUser)

@@ -364,5 +364,22 @@ TEST(SystemdServiceControl, TellsInstalledAndStateAndStartsAndStopsThroughJobs)
     EXPECT_EQ(services->state("quaylo-service.service"), ServiceState::Running);
     EXPECT_TRUE(services->stop("quaylo-service.service"));
     EXPECT_EQ(services->state("quaylo-service.service"), ServiceState::Stopped);
+
+    // Installing enables the unit the package brought, and systemd reads its units again.
+    ASSERT_EQ(systemd.addManagerMethod(QStringLiteral("EnableUnitFiles"), QStringLiteral("asbb"), QStringLiteral("ba(sss)"),
+                                       QStringLiteral("ret = (True, [])")),
+              QString());
+    ASSERT_EQ(systemd.addManagerMethod(QStringLiteral("DisableUnitFiles"), QStringLiteral("asb"), QStringLiteral("a(sss)"),
+                                       QStringLiteral("ret = []")),
+              QString());
+    ASSERT_EQ(systemd.addManagerMethod(QStringLiteral("Reload"), QString(), QString(), QString()), QString());
+    EXPECT_TRUE(services->install("quaylo-service.service", "Quaylo Service", "/unused"));
+    EXPECT_TRUE(services->uninstall("quaylo-service.service"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemd.calls().contains(u"DisableUnitFiles"); }, 5000));
+    const QString calls = systemd.calls();
+    const qsizetype enabled = calls.indexOf(u"EnableUnitFiles");
+    EXPECT_GE(enabled, 0) << calls.toStdString();
+    EXPECT_GT(calls.indexOf(u"quaylo-service.service", enabled), enabled) << calls.toStdString();
+    EXPECT_EQ(calls.count(u"Reload"), 2) << calls.toStdString();
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
