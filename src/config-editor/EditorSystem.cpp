@@ -1,6 +1,7 @@
 #include "config-editor/EditorSystem.h"
 
 #include "config-editor/ConfigEditorLog.h"
+#include "core/ProgramFiles.h"
 #include "platform/SerialPorts.h"
 #include "platform/ServiceSupport.h"
 #include "platform/SystemIdentity.h"
@@ -23,7 +24,7 @@ constexpr char kKioskWindowTitle[] = "{C56A08C9-6AD1-49C2-BBCE-838333873DAE}";
 
 QString EditorSystem::folder(const QString &name) const
 {
-    return QDir(programFolder).filePath(name);
+    return ProgramDataFolder(programFolder, name);
 }
 
 std::unique_ptr<EditorSystem> openMachineSystem()

@@ -2,6 +2,7 @@
 
 #include "core/CoreLog.h"
 #include "core/MessageBus.h"
+#include "core/ProgramFiles.h"
 #include "platform/SystemIdentity.h"
 
 #include <QCoreApplication>
@@ -107,8 +108,7 @@ void SetShutdownHelperLauncher(HelperLauncher start)
 
 QString ShutdownHelperPath()
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QString::fromStdString(platform::shutdownHelperFileName()));
+    return ProgramHelperFile(QString::fromStdString(platform::shutdownHelperFileName()));
 }
 
 } // namespace quaylo

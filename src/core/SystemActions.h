@@ -17,10 +17,10 @@ void SetShuttingDown(bool value);
 bool SystemScreensaverAllowed();
 void SetSystemScreensaverAllowed(bool value);
 
-// Each asks the bus first (4, 5, 6); when nobody vetoes it starts the shutdown helper beside the
-// program with the action letter and a delay of 2000 ms, and only once the helper runs does it set
-// ShuttingDown, announce the action (1, 2, 3) and let pending events run once. A helper that is
-// missing or cannot start leaves everything as it was. When the program still runs
+// Each asks the bus first (4, 5, 6); when nobody vetoes it starts the shutdown helper (see
+// ShutdownHelperPath) with the action letter and a delay of 2000 ms, and only once the helper
+// runs does it set ShuttingDown, announce the action (1, 2, 3) and let pending events run once.
+// A helper that is missing or cannot start leaves everything as it was. When the program still runs
 // SystemActionUndoMs after that (the system refused), ShuttingDown is cleared and bus 53 tells
 // the windows to take the terminal back.
 void ShutdownWindows();
@@ -34,7 +34,7 @@ void SetSystemActionUndoMs(int ms);
 // ending anything.
 using HelperLauncher = std::function<bool(const QString &program, const QStringList &arguments)>;
 void SetShutdownHelperLauncher(HelperLauncher launcher);
-// The helper's path: its file beside this program's own file.
+// The helper's path: beside this program, or in the installed tree's libexec/quaylo folder.
 QString ShutdownHelperPath();
 
 } // namespace quaylo

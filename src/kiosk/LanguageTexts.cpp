@@ -1,6 +1,7 @@
 #include "kiosk/LanguageTexts.h"
 
 #include "core/MessageBus.h"
+#include "core/ProgramFiles.h"
 #include "kiosk/IniFile.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@ namespace {
 const QString kEnglish = QStringLiteral("English");
 } // namespace
 
-LanguageTexts::LanguageTexts() : LanguageTexts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Languages")))
+LanguageTexts::LanguageTexts() : LanguageTexts(ProgramDataFolder(QStringLiteral("Languages")))
 {
 }
 

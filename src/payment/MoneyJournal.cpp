@@ -154,8 +154,10 @@ QString MoneyJournal::defaultPath()
     const QString explicitPath = qEnvironmentVariable("QUAYLO_JOURNAL");
     if (!explicitPath.isEmpty())
         return explicitPath;
+    // A folder of its own beside the settings store: the kiosk writes the journal there without
+    // any right to the folder that holds the settings.
     const QString store = QString::fromStdString(platform::systemRegistryFile());
-    return QFileInfo(store).absoluteDir().filePath(QStringLiteral("journal.db"));
+    return QFileInfo(store).absoluteDir().filePath(QStringLiteral("journal/journal.db"));
 }
 
 } // namespace quaylo

@@ -1,4 +1,5 @@
 #include "core/MessageBus.h"
+#include "core/ProgramFiles.h"
 #include "core/SystemActions.h"
 
 #include "support/BusRecorder.h"
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quaylo;
@@ -118,4 +122,25 @@ TEST(SystemActions, TheHelperLiesBesideTheProgram)
 {
     EXPECT_TRUE(ShutdownHelperPath().startsWith(QCoreApplication::applicationDirPath()));
     EXPECT_TRUE(ShutdownHelperPath().endsWith(QStringLiteral("quaylo-shutdown")));
+}
+
+// A build tree keeps helpers and data beside the program, an installed tree below its prefix.
+TEST(ProgramFiles, BesideTheProgramFirstThenTheInstalledTree)
+{
+    QTemporaryDir prefix;
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/quaylo/Languages"))
+                && root.mkpath(QStringLiteral("libexec/quaylo")));
+    QFile(root.filePath(QStringLiteral("libexec/quaylo/quaylo-shutdown"))).open(QIODevice::WriteOnly);
+    const QString bin = root.filePath(QStringLiteral("bin"));
+
+    EXPECT_EQ(ProgramDataFolder(bin, QStringLiteral("Languages")), root.filePath(QStringLiteral("share/quaylo/Languages")));
+    EXPECT_EQ(ProgramHelperFile(bin, QStringLiteral("quaylo-shutdown")), root.filePath(QStringLiteral("libexec/quaylo/quaylo-shutdown")));
+    // Found nowhere: beside the program, where a build tree would put it.
+    EXPECT_EQ(ProgramDataFolder(bin, QStringLiteral("Terms")), root.filePath(QStringLiteral("bin/Terms")));
+
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin/Languages")));
+    QFile(root.filePath(QStringLiteral("bin/quaylo-shutdown"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ProgramDataFolder(bin, QStringLiteral("Languages")), root.filePath(QStringLiteral("bin/Languages")));
+    EXPECT_EQ(ProgramHelperFile(bin, QStringLiteral("quaylo-shutdown")), root.filePath(QStringLiteral("bin/quaylo-shutdown")));
 }

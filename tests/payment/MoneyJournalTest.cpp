@@ -112,3 +112,16 @@ TEST(MoneyJournal, AWriterKilledAtAnyMomentLeavesAConsistentJournal)
             ASSERT_EQ(entries[i].creditAfter, money(10000 * static_cast<std::int64_t>(i + 1)));
     }
 }
+
+// Its own folder beside the settings store, so the kiosk needs no right to the store's folder.
+TEST(MoneyJournal, LivesInAFolderOfItsOwnBesideTheSettingsStore)
+{
+    const QByteArray registry = qgetenv("QUAYLO_REGISTRY"), journal = qgetenv("QUAYLO_JOURNAL");
+    qputenv("QUAYLO_REGISTRY", "/srv/quaylo/registry.db");
+    qunsetenv("QUAYLO_JOURNAL");
+    EXPECT_EQ(MoneyJournal::defaultPath(), QStringLiteral("/srv/quaylo/journal/journal.db"));
+    qputenv("QUAYLO_JOURNAL", "/elsewhere/money.db");
+    EXPECT_EQ(MoneyJournal::defaultPath(), QStringLiteral("/elsewhere/money.db"));
+    registry.isNull() ? qunsetenv("QUAYLO_REGISTRY") : qputenv("QUAYLO_REGISTRY", registry);
+    journal.isNull() ? qunsetenv("QUAYLO_JOURNAL") : qputenv("QUAYLO_JOURNAL", journal);
+}

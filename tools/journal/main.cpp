@@ -62,7 +62,7 @@ int main(int argc, char **argv)
                    "(the cash box) apart from the on-screen virtual device, the money the server took for codes,\n"
                    "the credit now held, and what staff must look into (the server taking more than the credit,\n"
                    "acceptor events lost). --json prints only the totals, as one JSON object. JOURNAL defaults to\n"
-                   "QUAYLO_JOURNAL, else journal.db beside the settings store.\n"
+                   "QUAYLO_JOURNAL, else journal/journal.db beside the settings store.\n"
                    "Exit 2: no journal there.\n",
                    args[0] == u"--help" ? stdout : stderr);
         return args[0] == u"--help" ? 0 : tools::ExitUsage;
