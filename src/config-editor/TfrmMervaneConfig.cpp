@@ -108,9 +108,10 @@ double shown(Currency value)
     return value.toDouble();
 }
 
-Currency stored(double fieldValue)
+// The field's value as a whole Currency value.
+Currency stored(const QDoubleSpinBox *field)
 {
-    return Currency::fromRaw(static_cast<std::int64_t>(std::llround(fieldValue * Currency::Scale)));
+    return Currency::fromRaw(static_cast<std::int64_t>(std::llround(field->value() * Currency::Scale)));
 }
 
 void setBase(QWidget *field, const QColor &colour)
@@ -120,11 +121,6 @@ void setBase(QWidget *field, const QColor &colour)
     field->setPalette(palette);
 }
 
-// The value a field shows, rounded as it shows it.
-double fieldValue(const QDoubleSpinBox *field)
-{
-    return field->value();
-}
 
 } // namespace
 
@@ -227,8 +223,8 @@ TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &syste
             m_system.openUrl(QUrl::fromLocalFile(terms));
     });
     connect(m_ui->btnCreateNewGuid, &QPushButton::clicked, this, [this] { m_ui->edGuid->setText(KioskSetup::NewGuid()); });
-    connect(m_ui->btnPreviewTicket, &QPushButton::clicked, this, [this] { samplereceipt(true); });
-    connect(m_ui->btnPrintTicket, &QPushButton::clicked, this, [this] { samplereceipt(false); });
+    connect(m_ui->btnPreviewTicket, &QPushButton::clicked, this, [this] { printSample(true); });
+    connect(m_ui->btnPrintTicket, &QPushButton::clicked, this, [this] { printSample(false); });
     connect(m_ui->lbProductURL, &QLabel::linkActivated, this, [this](const QString &link) {
         if (m_system.openUrl)
             m_system.openUrl(QUrl(link));
@@ -262,11 +258,6 @@ TfrmMervaneConfig::~TfrmMervaneConfig()
 QString TfrmMervaneConfig::text(int key) const
 {
     return m_texts.GetLanguageText(Section, key);
-}
-
-QString TfrmMervaneConfig::kioskAccount() const
-{
-    return m_config.KioskAccount();
 }
 
 void TfrmMervaneConfig::buildTree()
@@ -307,12 +298,15 @@ void TfrmMervaneConfig::SetEditorLanguage(const QString &name)
     if (name == m_language)
         return;
     m_language = name;
-    // The box and the receipt hear it on the bus; the window relabels with them.
-    m_texts.SetLanguage(name.isEmpty() ? QStringLiteral("English") : name);
     if (!m_config.setConfigLanguage(name))
         qCWarning(lcConfigEditor) << "the editor's language could not be stored";
-    relabel();
-    BroadcastBusMessage(bus::LanguageChanged);
+    // Announced once (bus 48): the window, the box and the receipt relabel on it. The texts
+    // announce a change of their own; only when they were in that language already does the
+    // editor announce it.
+    const QString before = m_texts.CurrentLanguage();
+    m_texts.SetLanguage(name.isEmpty() ? QStringLiteral("English") : name);
+    if (m_texts.CurrentLanguage() == before)
+        BroadcastBusMessage(bus::LanguageChanged);
 }
 
 void TfrmMervaneConfig::relabel()
@@ -438,7 +432,7 @@ void TfrmMervaneConfig::limitMemo(QTextEdit *memo)
     cursor.removeSelectedText();
 }
 
-void TfrmMervaneConfig::samplereceipt(bool preview)
+void TfrmMervaneConfig::printSample(bool preview)
 {
     TfrmCodeReceipt::Settings form;
     form.printer = m_ui->cbPrinter->currentText();
@@ -592,7 +586,7 @@ void TfrmMervaneConfig::LoadSettings()
     m_ui->cbWinUserName->setCurrentIndex(-1);
     const QString user = QString::fromStdString(logon.user).trimmed();
     // No stored name means the kiosk account, never the first account in the list.
-    const bool ownAccount = !user.isEmpty() && user != kioskAccount();
+    const bool ownAccount = !user.isEmpty() && user != m_config.KioskAccount();
     m_ui->rbMervaneAutoWinLogon->setChecked(true);
     m_ui->rbUserAutoWinLogon->setChecked(ownAccount);
     if (ownAccount) {
@@ -685,7 +679,7 @@ bool TfrmMervaneConfig::save()
     platform::AutoLogonSettings logon;
     logon.enabled = m_ui->cbAutoWinLogon->isChecked();
     if (m_ui->rbMervaneAutoWinLogon->isChecked()) {
-        logon.user = kioskAccount().toStdString();
+        logon.user = m_config.KioskAccount().toStdString();
         logon.password = m_config.KioskAccountPassword().toStdString();
     } else {
         logon.user = m_ui->cbWinUserName->currentText().trimmed().toStdString();
@@ -703,8 +697,8 @@ bool TfrmMervaneConfig::save()
     for (std::size_t i = 0; i < coinFlags.size(); ++i) {
         coinFlags[i] = m_coins.allow[i]->isChecked();
         billFlags[i] = m_bills.allow[i]->isChecked();
-        coinValues[i] = stored(fieldValue(m_coins.values[i]));
-        billValues[i] = stored(fieldValue(m_bills.values[i]));
+        coinValues[i] = stored(m_coins.values[i]);
+        billValues[i] = stored(m_bills.values[i]);
     }
     ok = c.setThinClient(m_ui->cbThinClient->isChecked()) && c.setQuayloGuid(m_ui->edGuid->text())
          && c.setAuthorizationPassword(m_ui->edAuthorizationPassword->text())
@@ -715,10 +709,10 @@ bool TfrmMervaneConfig::save()
          && c.setCompanyName(m_ui->edCompanyName->text()) && c.setReceiptHeader(m_ui->edReceiptHeader->toPlainText())
          && c.setReceiptFooter(m_ui->edReceiptFooter->toPlainText()) && c.setReceiptWidth(m_ui->edReceiptWidth->value())
          && c.setPaymentDevice(m_ui->dbEnableVirtualPaymentDevice->isChecked() ? 0 : 1)
-         && c.setVirtualDeviceMinAmount(stored(fieldValue(m_ui->edVirtualDeviceMinAmount)))
+         && c.setVirtualDeviceMinAmount(stored(m_ui->edVirtualDeviceMinAmount))
          && c.setVirtualDeviceAllowAddCredit(m_ui->cbVirtualDeviceAddCredit->isChecked())
-         && c.setVirtualDeviceMaxAmount(stored(fieldValue(m_ui->edVirtualDeviceMaxAmount)))
-         && c.setVirtualDeviceStep(stored(fieldValue(m_ui->edVirtualDeviceStep)))
+         && c.setVirtualDeviceMaxAmount(stored(m_ui->edVirtualDeviceMaxAmount))
+         && c.setVirtualDeviceStep(stored(m_ui->edVirtualDeviceStep))
          && c.setTicketDefaultPrinter(m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText() : QString())
          && c.setAllowCoins(settings::channelFlagsText(coinFlags)) && c.setAllowBills(settings::channelFlagsText(billFlags))
          && c.setValueCoins(settings::channelValuesText(coinValues)) && c.setValueBills(settings::channelValuesText(billValues))

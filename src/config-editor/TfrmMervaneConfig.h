@@ -94,7 +94,7 @@ private:
     void rebuildPlacements();
     void updatePreview();
     void limitMemo(QTextEdit *memo);
-    void samplereceipt(bool preview);
+    void printSample(bool preview);
     void setUpAcceptor(AcceptorSide &side);
     void toggleTest(AcceptorSide &side);
     void highlightChannel(AcceptorSide &side, int channel);
@@ -103,7 +103,6 @@ private:
     void openHelp();
     // The saving steps of OK; false at the first write that failed.
     bool save();
-    QString kioskAccount() const;
 
     std::unique_ptr<Ui::TfrmMervaneConfig> m_ui;
     TvnLocalConfig &m_config;
