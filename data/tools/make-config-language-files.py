@@ -140,6 +140,9 @@ S1 = {
 19: ("The kiosk program is running. Please end it before changing its settings.", "Das Kioskprogramm läuft. Bitte beenden Sie es, bevor Sie die Einstellungen ändern.", "Le programme du kiosque est en cours. Quittez-le avant de modifier ses réglages.", "El programa del quiosco está en marcha. Ciérrelo antes de cambiar sus ajustes."),
 42: ("The settings could not be stored.", "Die Einstellungen konnten nicht gespeichert werden.", "Les réglages n'ont pas pu être enregistrés.", "No se han podido guardar los ajustes."),
 122: ("The password may only hold letters, digits and signs of the Western European character set.", "Das Passwort darf nur Buchstaben, Ziffern und Zeichen des westeuropäischen Zeichensatzes enthalten.", "Le mot de passe ne peut contenir que des lettres, chiffres et signes du jeu de caractères d'Europe occidentale.", "La contraseña solo puede contener letras, cifras y signos del juego de caracteres de Europa occidental."),
+124: ("Server found:", "Gefundener Server:", "Serveur trouvé :", "Servidor encontrado:"),
+125: ("none yet", "noch keiner", "aucun pour l'instant", "ninguno todavía"),
+126: ("Forget", "Vergessen", "Oublier", "Olvidar"),
 123: ("The administrator password is empty: anyone who presses the hot key and Enter ends the kiosk program.", "Das Administratorpasswort ist leer: Wer das Tastenkürzel und die Eingabetaste drückt, beendet das Kioskprogramm.", "Le mot de passe administrateur est vide : quiconque appuie sur le raccourci puis Entrée quitte le kiosque.", "La contraseña de administrador está vacía: cualquiera que pulse el atajo y Intro cierra el quiosco."),
 }
 S2 = {

@@ -126,6 +126,8 @@ TEXTS = {
     (9, 8): ("Log off the user", "Windows-Benutzer abmelden", "Déconnecter l'utilisateur", "Cerrar la sesión del usuario"),
     (9, 9): ("Close", "Schliessen", "Fermer", "Cerrar"),
     (9, 10): ("Run", "Ausführen", "Exécuter", "Ejecutar"),
+    (9, 11): ("! Too many wrong passwords. Please wait %1 s.", "! Zu viele ungültige Passwörter. Bitte %1 s warten.",
+              "! Trop de mots de passe incorrects. Veuillez patienter %1 s.", "! Demasiadas contraseñas incorrectas. Espere %1 s."),
     # 10: top-up window
     (10, 1): ("Top up credit", "Guthaben aufladen", "Recharger le crédit", "Recargar saldo"),
     (10, 3): ("Prepaid code", "Prepaid-Code", "Code prépayé", "Código prepago"),

@@ -20,6 +20,7 @@ enum Key : int {
     CoinReadError = 120,
     BillReadError = 121,
     PaymentDeviceVirtual = 90,
+    NoLearnedServer = 125,
 };
 
 // Messages.

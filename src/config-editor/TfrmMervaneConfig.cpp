@@ -39,7 +39,8 @@ struct CaptionEntry
 const CaptionEntry kCaptions[] = {
     {12, {"lbTitle"}}, {17, {"btnCancel"}}, {43, {"btnHelp"}},
     // General
-    {8, {"gbServer"}}, {9, {"lbServer"}}, {27, {"rbFindServer"}}, {28, {"rbDefineServer"}}, {2, {"gbHotKey"}},
+    {8, {"gbServer"}}, {9, {"lbServer"}}, {27, {"rbFindServer"}}, {28, {"rbDefineServer"}},
+    {124, {"lbLearnedServer"}}, {126, {"btnForgetServer"}}, {2, {"gbHotKey"}},
     {3, {"lbHotKey"}}, {29, {"Label6"}}, {4, {"lbPasswort"}}, {5, {"lbConfirmPassword"}}, {6, {"btnChangePassword"}},
     {7, {"btnCancelPassword"}}, {115, {"suiGroupBox9", "Label20"}}, {114, {"Label21"}},
     // Start options
@@ -222,6 +223,10 @@ TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &syste
         if (QFileInfo(terms).isDir() && m_system.openUrl)
             m_system.openUrl(QUrl::fromLocalFile(terms));
     });
+    connect(m_ui->btnForgetServer, &QPushButton::clicked, this, [this] {
+        m_forgetLearnedServer = true;
+        showLearnedServer();
+    });
     connect(m_ui->btnCreateNewGuid, &QPushButton::clicked, this, [this] { m_ui->edGuid->setText(KioskSetup::NewGuid()); });
     connect(m_ui->btnPreviewTicket, &QPushButton::clicked, this, [this] { printSample(true); });
     connect(m_ui->btnPrintTicket, &QPushButton::clicked, this, [this] { printSample(false); });
@@ -357,8 +362,16 @@ void TfrmMervaneConfig::relabel()
         const QString page = QUrl(web).resolved(QUrl(m_language == u"Deutsch" ? QStringLiteral("de/") : QStringLiteral("en/"))).toString();
         m_ui->lbProductURL->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(page.toHtmlEscaped()));
     }
+    showLearnedServer();
     if (QTreeWidgetItem *current = m_ui->tvSetting->currentItem(); current && current != root)
         showPageOf(root->indexOfChild(current) + 1);
+}
+
+void TfrmMervaneConfig::showLearnedServer()
+{
+    const QString learned = m_forgetLearnedServer ? QString() : m_config.LearnedServer();
+    m_ui->lbLearnedServerAddress->setText(learned.isEmpty() ? text(NoLearnedServer) : learned);
+    m_ui->btnForgetServer->setEnabled(!learned.isEmpty());
 }
 
 void TfrmMervaneConfig::openHelp()
@@ -569,6 +582,8 @@ void TfrmMervaneConfig::LoadSettings()
     m_ui->rbFindServer->setChecked(true);
     m_ui->rbDefineServer->setChecked(!m_config.FindServer());
     m_ui->edTCPServer->setText(m_config.Server());
+    m_forgetLearnedServer = false;
+    showLearnedServer();
     m_ui->edHotKey->setShortCut(static_cast<TShortCut>(m_config.HotKey()));
     m_ui->edAuthorizationPassword->setText(m_config.AuthorizationPassword());
 
@@ -660,7 +675,9 @@ bool TfrmMervaneConfig::save()
 {
     TvnLocalConfig &c = m_config;
     const bool passwordShown = !m_ui->pnlPassword->isHidden();
+    // Forgotten, discovery learns the next server that announces itself.
     bool ok = c.setFindServer(m_ui->rbFindServer->isChecked()) && c.setServer(m_ui->edTCPServer->text())
+              && (!m_forgetLearnedServer || c.setLearnedServer(QString()))
               && c.setHotKey(m_ui->edHotKey->shortCut())
               && (!passwordShown || c.setPassword(md5Hex(m_ui->edPassword->text().trimmed())))
               && c.setBackground1(m_ui->edBackground1->text()) && c.setFontColor1(m_ui->cbFontColor1->currentData().toInt())

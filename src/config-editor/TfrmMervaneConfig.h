@@ -101,6 +101,8 @@ private:
     void loadAcceptor(AcceptorSide &side, const QString &port, bool enabled, const QString &allow, const QString &values);
     void chooseInto(QLineEdit *field);
     void openHelp();
+    // The server discovery learned, or "none yet" once forgotten.
+    void showLearnedServer();
     // The saving steps of OK; false at the first write that failed.
     bool save();
 
@@ -111,6 +113,7 @@ private:
     TfrmCodeReceipt &m_receipt;
     QMenu m_languageMenu;
     QString m_language;
+    bool m_forgetLearnedServer = false; // on saving
     AcceptorSide m_coins;
     AcceptorSide m_bills;
     TvnMessageMonitor m_bus;

@@ -78,6 +78,7 @@ enum Key : int {
     LogOffUser = 8,
     Close = 9,
     Execute = 10,
+    LockedOut = 11, // %1: the seconds to wait
 };
 } // namespace terminate
 

@@ -1,5 +1,6 @@
 #include "payment/MoneyJournal.h"
 
+#include "platform/BuildTree.h"
 #include "platform/Registry.h"
 #include "platform/SqliteStatement.h"
 
@@ -151,7 +152,7 @@ std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
 
 QString MoneyJournal::defaultPath()
 {
-    const QString explicitPath = qEnvironmentVariable("QUAYLO_JOURNAL");
+    const QString explicitPath = QString::fromStdString(platform::developerOverride("QUAYLO_JOURNAL"));
     if (!explicitPath.isEmpty())
         return explicitPath;
     // A folder of its own beside the settings store: the kiosk writes the journal there without

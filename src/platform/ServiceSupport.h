@@ -7,7 +7,7 @@
 
 namespace quaylo::platform {
 
-// The account that runs the process at the far end of a TCP connection on this computer.
+// The account that runs the process at the far end of a connection on this computer.
 struct PeerAccount
 {
     std::string name;
@@ -18,9 +18,15 @@ struct PeerAccount
 // Windows compares account names without regard to letter case, Linux exactly.
 bool accountNamesIgnoreCase();
 
-// Null when the peer's socket is not found or its owner cannot be told. Addresses in text form.
+// The owner of the peer's end of an established TCP connection on this computer (both ends must
+// match). Null when the peer's socket is not found or its owner cannot be told. Addresses in text form.
 std::optional<PeerAccount> localPeerAccount(const std::string &peerAddress, std::uint16_t peerPort,
                                             const std::string &localAddress, std::uint16_t localPort);
+
+// The account behind a connected local socket, as the kernel recorded it when the peer connected
+// (Linux: SO_PEERCRED), so a peer that has closed or handed its socket on is still told right.
+// Null when it cannot be told (Windows: no local sockets here).
+std::optional<PeerAccount> localSocketPeerAccount(std::intptr_t descriptor);
 
 // An exception of the system firewall for one program; false where it could not be added.
 // Linux: nothing at run time (the package ships the firewall's application files).

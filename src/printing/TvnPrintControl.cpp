@@ -2,6 +2,7 @@
 
 #include "printing/LocalMachine.h"
 #include "printing/PrintingLog.h"
+#include "platform/ServiceSupport.h"
 #include "platform/SystemIdentity.h"
 
 #include <QHostAddress>
@@ -149,12 +150,27 @@ void TvnPrintControl::RequestCancelPaused()
         OnControlJob(QString::fromLatin1(CancelPausedPrinterName), 0, jcDelete);
 }
 
-void TvnPrintControl::Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command)
+bool TvnPrintControl::ownsJob(const QString &owner, const QString &printer, quint32 jobId)
+{
+    if (!findJob(printer, jobId))
+        return false;
+    const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [jobId](const Job &j) { return j.job.id == jobId; });
+    const Qt::CaseSensitivity letterCase = platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (QString::fromStdString(job->job.user).compare(owner, letterCase) == 0)
+        return true;
+    qCWarning(lcPrinting).noquote() << "refused a command for job" << jobId << "of" << printer << ": it is not" << owner << "'s";
+    return false;
+}
+
+void TvnPrintControl::Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command,
+                              const QString &jobOwner)
 {
     if (printerName == QLatin1String(CancelAllPrinterName))
         CancelAllJobs(userFilter);
     else if (printerName == QLatin1String(CancelPausedPrinterName))
         CancelPausedJobs(userFilter);
+    else if (!jobOwner.isEmpty() && !ownsJob(jobOwner, printerName, jobId))
+        return;
     else if (command == jcPause)
         PauseJob(printerName, jobId);
     else if (command == jcResume) {

@@ -56,8 +56,10 @@ public:
     void CancelPausedJobs(const QString &user);
 
     // A print command as the kiosk and the service carry it out: a reserved printer name cancels
-    // the user's jobs (all, or the paused ones); a resumed job also resumes its printer.
-    void Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command);
+    // the user's jobs (all, or the paused ones); a resumed job also resumes its printer. With
+    // `jobOwner`, a command for one job does nothing unless that account owns the job.
+    void Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command,
+                 const QString &jobOwner = {});
 
     bool submittedHere(const platform::SpoolJob &job) const;
     void setLocalMachine(LocalMachineIdentity identity) { m_identity = std::move(identity); }
@@ -71,6 +73,7 @@ public:
 
 private:
     bool findJob(const QString &printer, quint32 jobId);
+    bool ownsJob(const QString &owner, const QString &printer, quint32 jobId);
     template <typename Take>
     void cancelJobsOfThisComputer(const QString &user, Take take);
 

@@ -1,6 +1,7 @@
 #include "protocol/LocalServiceLink.h"
 
 #include "core/Events.h"
+#include "platform/LocalLinkEndpoint.h"
 #include "platform/SystemIdentity.h"
 #include "protocol/ProtocolLog.h"
 
@@ -13,8 +14,10 @@ constexpr int kReconnectIntervalMs = 2000;
 LocalServiceLink::LocalServiceLink(QObject *owner)
     : TvnComponent(owner), m_socket(new TvnClientSocket(this)), m_timer(new QTimer(this))
 {
-    m_socket->setHost(QStringLiteral("localhost"));
-    m_socket->setPort(ServicePort);
+    const platform::LocalLinkEndpoint endpoint = platform::localLinkEndpoint();
+    m_socket->setLocalPath(QString::fromStdString(endpoint.socketPath));
+    m_socket->setHost(QString::fromStdString(endpoint.host));
+    m_socket->setPort(endpoint.port);
     m_socket->Loaded();
     m_socket->OnConnect = [this](TvnClientSocket &, TvnConnectionItem &) { handleConnected(); };
     m_socket->OnDisconnect = [this](TvnClientSocket &, TvnConnectionItem &) { handleDisconnected(); };
@@ -32,8 +35,9 @@ LocalServiceLink::LocalServiceLink(QObject *owner)
 
 void LocalServiceLink::Start()
 {
+    // Started first: a local socket may connect at once, and that stops the timer again.
+    m_timer->start();
     swallowExceptions(lcProtocol(), [this] { m_socket->setActive(true); });
-    m_timer->start(); // stopped again once the link is up
 }
 
 void LocalServiceLink::handleConnected()

@@ -31,15 +31,13 @@ struct SecuritySettings
 class LocalServiceLink : public TvnComponent
 {
 public:
-    static constexpr int ServicePort = 7468;
-
     explicit LocalServiceLink(QObject *owner = nullptr);
 
     TRemoteClient *RemoteClient() const { return m_remoteClient; }
     void setRemoteClient(TRemoteClient *client) { m_remoteClient = client; }
     TvnLocalConfig *LocalConfig() const { return m_localConfig; }
     void setLocalConfig(TvnLocalConfig *config) { m_localConfig = config; }
-    // "localhost" and 7468 in service; tests point it elsewhere.
+    // The service's local socket (Windows: 127.0.0.1, port 7468); tests point it elsewhere.
     TvnClientSocket &ServiceClientSocket() { return *m_socket; }
     // 2000 ms in service.
     QTimer &ServiceTimer() { return *m_timer; }

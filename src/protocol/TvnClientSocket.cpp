@@ -5,35 +5,45 @@
 
 namespace quaylo {
 
-TvnClientSocket::TvnClientSocket(QObject *owner) : Component(owner), m_socket(new QTcpSocket(this))
+TvnClientSocket::TvnClientSocket(QObject *owner)
+    : Component(owner), m_socket(new QTcpSocket(this)), m_localSocket(new QLocalSocket(this))
 {
     m_item.setReadComplete([this](TvnConnectionItem &item, const QByteArray &payload) {
         raiseEvent(OnReadComplete, *this, item, payload);
     });
-    connect(m_socket, &QTcpSocket::connected, this, [this] { swallowExceptions(lcProtocol(), [this] { handleConnected(); }); });
-    connect(m_socket, &QTcpSocket::disconnected, this,
-            [this] { swallowExceptions(lcProtocol(), [this] { handleDisconnected(); }); });
+    watch(m_socket);
+    watch(m_localSocket);
+}
+
+template <typename Socket>
+void TvnClientSocket::watch(Socket *socket)
+{
+    connect(socket, &Socket::connected, this, [this, socket] { swallowExceptions(lcProtocol(), [&] { handleConnected(socket); }); });
+    connect(socket, &Socket::disconnected, this, [this] { swallowExceptions(lcProtocol(), [this] { handleDisconnected(); }); });
     // Connection attempts fail every few seconds while a peer is away: worth a debug line only;
     // the owner of the link logs its drops.
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        qCDebug(lcProtocol).noquote() << QStringLiteral("%1:%2").arg(m_host.isEmpty() ? m_address : m_host).arg(m_port)
-                                      << m_socket->errorString();
+    connect(socket, &Socket::errorOccurred, this, [this, socket] {
+        const QString peer = m_localPath.isEmpty() ? QStringLiteral("%1:%2").arg(m_host.isEmpty() ? m_address : m_host).arg(m_port)
+                                                   : m_localPath;
+        qCDebug(lcProtocol).noquote() << peer << socket->errorString();
     });
-    connect(m_socket, &QTcpSocket::readyRead, this, [this] { swallowExceptions(lcProtocol(), [this] { m_item.readAvailable(); }); });
+    connect(socket, &Socket::readyRead, this, [this] { swallowExceptions(lcProtocol(), [this] { m_item.readAvailable(); }); });
 }
 
 TvnClientSocket::~TvnClientSocket()
 {
     // No events for a component that is going away.
     m_socket->disconnect(this);
+    m_localSocket->disconnect(this);
     m_socket->abort();
+    m_localSocket->abort();
 }
 
 bool TvnClientSocket::Active() const
 {
     if (isLoading())
         return m_activeWhileLoading;
-    return m_socket->state() != QAbstractSocket::UnconnectedState;
+    return m_socket->state() != QAbstractSocket::UnconnectedState || m_localSocket->state() != QLocalSocket::UnconnectedState;
 }
 
 void TvnClientSocket::setActive(bool active)
@@ -44,10 +54,12 @@ void TvnClientSocket::setActive(bool active)
     }
     if (active == Active())
         return;
-    if (active)
+    if (active) {
         open();
-    else
+    } else {
         m_socket->abort();
+        m_localSocket->abort();
+    }
 }
 
 void TvnClientSocket::Loaded()
@@ -59,6 +71,10 @@ void TvnClientSocket::Loaded()
 
 void TvnClientSocket::open()
 {
+    if (!m_localPath.isEmpty()) {
+        m_localSocket->connectToServer(m_localPath);
+        return;
+    }
     int port = m_port;
     if (port == 0 && !m_service.isEmpty())
         port = m_service.toInt();
@@ -68,9 +84,9 @@ void TvnClientSocket::open()
     m_socket->connectToHost(host, static_cast<quint16>(port));
 }
 
-void TvnClientSocket::handleConnected()
+void TvnClientSocket::handleConnected(QIODevice *socket)
 {
-    m_item.bind(m_socket);
+    m_item.bind(socket);
     raiseEvent(OnConnect, *this, m_item);
 }
 

@@ -3,13 +3,15 @@
 #include "core/Component.h"
 #include "protocol/TvnConnectionItem.h"
 
+#include <QLocalSocket>
 #include <QTcpSocket>
 
 #include <functional>
 
 namespace quaylo {
 
-// The connecting side of a framed link: one outgoing connection and its item.
+// The connecting side of a framed link: one outgoing connection and its item, over TCP or, when
+// LocalPath is set, over a local socket of this computer.
 class TvnClientSocket : public Component
 {
 public:
@@ -34,6 +36,10 @@ public:
     QString Service() const { return m_service; }
     void setService(const QString &service) { m_service = service; }
 
+    // A local socket in place of TCP (Unix: the socket file). Set it while inactive.
+    QString LocalPath() const { return m_localPath; }
+    void setLocalPath(const QString &path) { m_localPath = path; }
+
     TvnSocketNotifyEvent OnConnect;
     TvnSocketNotifyEvent OnDisconnect;
     TvnSocketReadCompleteEvent OnReadComplete;
@@ -42,12 +48,16 @@ public:
     void Loaded() override;
 
 private:
+    template <typename Socket>
+    void watch(Socket *socket);
     void open();
-    void handleConnected();
+    void handleConnected(QIODevice *socket);
     void handleDisconnected();
 
     TvnConnectionItem m_item;
     QTcpSocket *m_socket;
+    QLocalSocket *m_localSocket;
+    QString m_localPath;
     bool m_activeWhileLoading = false;
     QString m_address;
     QString m_host;

@@ -5,6 +5,7 @@
 #include "protocol/ProtocolLog.h"
 
 #include <QHostAddress>
+#include <QLocalSocket>
 
 namespace quaylo {
 
@@ -22,20 +23,35 @@ bool TvnConnectionItem::Send(QByteArrayView payload)
 
 bool TvnConnectionItem::Connected() const
 {
-    return m_connection && m_connection->state() == QAbstractSocket::ConnectedState;
+    if (const auto *tcp = qobject_cast<const QAbstractSocket *>(m_connection.data()))
+        return tcp->state() == QAbstractSocket::ConnectedState;
+    if (const auto *local = qobject_cast<const QLocalSocket *>(m_connection.data()))
+        return local->state() == QLocalSocket::ConnectedState;
+    return false;
+}
+
+void TvnConnectionItem::abort()
+{
+    if (auto *tcp = qobject_cast<QAbstractSocket *>(m_connection.data()))
+        tcp->abort();
+    else if (auto *local = qobject_cast<QLocalSocket *>(m_connection.data()))
+        local->abort();
 }
 
 QString TvnConnectionItem::RemoteAddress() const
 {
     if (!Connected())
         return {};
-    const QHostAddress address = m_connection->peerAddress();
+    const auto *tcp = qobject_cast<const QAbstractSocket *>(m_connection.data());
+    if (!tcp)
+        return QStringLiteral("local");
+    const QHostAddress address = tcp->peerAddress();
     bool isMappedIpv4 = false;
     const quint32 ipv4 = address.toIPv4Address(&isMappedIpv4);
     return isMappedIpv4 ? QHostAddress(ipv4).toString() : address.toString();
 }
 
-void TvnConnectionItem::bind(QTcpSocket *connection)
+void TvnConnectionItem::bind(QIODevice *connection)
 {
     if (m_connection != connection)
         m_reassembler.reset();
@@ -69,9 +85,8 @@ void TvnConnectionItem::readAvailable()
                 m_readComplete(*this, payload);
         });
         if (result == FrameReassembler::Result::BrokenLink && m_connection) {
-            qCWarning(lcProtocol).noquote() << "a frame from" << m_connection->peerAddress().toString()
-                                            << "declares an impossible length; closing that link";
-            m_connection->abort();
+            qCWarning(lcProtocol).noquote() << "a frame from" << RemoteAddress() << "declares an impossible length; closing that link";
+            abort();
         }
     } while (!m_releaseWhenIdle && (m_pending || (m_connection && m_connection->bytesAvailable() > 0)));
     m_busy = false;

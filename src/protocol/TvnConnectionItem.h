@@ -6,14 +6,15 @@
 #include <QByteArrayView>
 #include <QPointer>
 #include <QString>
+#include <QIODevice>
 #include <QTcpSocket>
 
 #include <functional>
 
 namespace quaylo {
 
-// The state of one framed connection: its socket, the reassembly of received frames and the
-// sending of whole messages.
+// The state of one framed connection: its socket (TCP, or a local socket of this computer), the
+// reassembly of received frames and the sending of whole messages.
 class TvnConnectionItem
 {
 public:
@@ -30,10 +31,15 @@ public:
     bool Connected() const;
     QString RemoteAddress() const;
 
-    QTcpSocket *connection() const { return m_connection; }
+    // The connection's socket: a QTcpSocket or a QLocalSocket.
+    QIODevice *stream() const { return m_connection; }
+    // The TCP socket; null for a local socket.
+    QTcpSocket *connection() const { return qobject_cast<QTcpSocket *>(m_connection.data()); }
+    // Cuts the connection at once.
+    void abort();
 
     // For the socket components.
-    void bind(QTcpSocket *connection);
+    void bind(QIODevice *connection);
     void unbind();
     void resetReassembly() { m_reassembler.reset(); }
     void setMaxPayloadLength(std::int64_t length) { m_reassembler.setMaxPayloadLength(length); }
@@ -51,7 +57,7 @@ private:
     bool m_pending = false;
     bool m_releaseWhenIdle = false;
     FrameReassembler m_reassembler;
-    QPointer<QTcpSocket> m_connection;
+    QPointer<QIODevice> m_connection;
     ReadComplete m_readComplete;
 };
 

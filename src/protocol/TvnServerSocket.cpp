@@ -3,23 +3,33 @@
 #include "core/Events.h"
 #include "protocol/ProtocolLog.h"
 
+#include <QLocalSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
 
 namespace quaylo {
 
-TvnServerSocket::TvnServerSocket(QObject *owner) : Component(owner), m_server(new QTcpServer(this))
+TvnServerSocket::TvnServerSocket(QObject *owner)
+    : Component(owner), m_server(new QTcpServer(this)), m_localServer(new QLocalServer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, [this] { acceptPending(); });
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection())
+            accept(socket);
+    });
+    connect(m_localServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_localServer->nextPendingConnection())
+            accept(socket);
+    });
+    m_localServer->setSocketOptions(QLocalServer::WorldAccessOption);
 }
 
 TvnServerSocket::~TvnServerSocket()
 {
     for (TvnConnectionItem *item : m_items) {
-        if (QTcpSocket *socket = item->connection()) {
+        if (QIODevice *socket = item->stream()) {
             socket->disconnect(this);
-            socket->abort();
+            item->abort();
         }
         item->release();
     }
@@ -28,7 +38,9 @@ TvnServerSocket::~TvnServerSocket()
 
 bool TvnServerSocket::Active() const
 {
-    return isLoading() ? m_activeWhileLoading : m_server->isListening();
+    if (isLoading())
+        return m_activeWhileLoading;
+    return m_server->isListening() || m_localServer->isListening();
 }
 
 void TvnServerSocket::setActive(bool active)
@@ -37,10 +49,17 @@ void TvnServerSocket::setActive(bool active)
         m_activeWhileLoading = active;
         return;
     }
-    if (active == m_server->isListening())
+    if (active == Active())
         return;
     if (!active) {
         m_server->close();
+        m_localServer->close();
+        return;
+    }
+    if (!m_localPath.isEmpty()) {
+        // A socket file left by an earlier run that ended without closing it.
+        QLocalServer::removeServer(m_localPath);
+        m_localServer->listen(m_localPath);
         return;
     }
     int port = m_port;
@@ -57,33 +76,32 @@ void TvnServerSocket::Loaded()
         setActive(true);
 }
 
-void TvnServerSocket::acceptPending()
+template <typename Socket>
+void TvnServerSocket::accept(Socket *socket)
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        auto *item = new TvnConnectionItem;
-        item->bind(socket);
-        item->setMaxPayloadLength(m_maxPayloadLength);
-        item->setReadComplete([this](TvnConnectionItem &connection, const QByteArray &payload) {
-            raiseEvent(OnClientReadComplete, *this, connection, payload);
-        });
-        m_items.push_back(item);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            if (TvnConnectionItem *known = itemOf(socket))
-                swallowExceptions(lcProtocol(), [known] { known->readAvailable(); });
-        });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { handleDisconnected(socket); });
-        swallowExceptions(lcProtocol(), [this, item] { raiseEvent(OnClientConnect, *this, *item); });
-        if (!itemOf(socket))
-            continue; // the handler closed it again
-        // Data that came with the connection, or a peer that already left, is handled now.
-        if (socket->state() != QAbstractSocket::ConnectedState)
-            handleDisconnected(socket);
-        else if (socket->bytesAvailable() > 0)
-            swallowExceptions(lcProtocol(), [item] { item->readAvailable(); });
-    }
+    auto *item = new TvnConnectionItem;
+    item->bind(socket);
+    item->setMaxPayloadLength(m_maxPayloadLength);
+    item->setReadComplete([this](TvnConnectionItem &connection, const QByteArray &payload) {
+        raiseEvent(OnClientReadComplete, *this, connection, payload);
+    });
+    m_items.push_back(item);
+    connect(socket, &Socket::readyRead, this, [this, socket] {
+        if (TvnConnectionItem *known = itemOf(socket))
+            swallowExceptions(lcProtocol(), [known] { known->readAvailable(); });
+    });
+    connect(socket, &Socket::disconnected, this, [this, socket] { handleDisconnected(socket); });
+    swallowExceptions(lcProtocol(), [this, item] { raiseEvent(OnClientConnect, *this, *item); });
+    if (!itemOf(socket))
+        return; // the handler closed it again
+    // Data that came with the connection, or a peer that already left, is handled now.
+    if (!item->Connected())
+        handleDisconnected(socket);
+    else if (socket->bytesAvailable() > 0)
+        swallowExceptions(lcProtocol(), [item] { item->readAvailable(); });
 }
 
-void TvnServerSocket::handleDisconnected(QTcpSocket *socket)
+void TvnServerSocket::handleDisconnected(QIODevice *socket)
 {
     TvnConnectionItem *item = itemOf(socket);
     socket->disconnect(this);
@@ -96,10 +114,10 @@ void TvnServerSocket::handleDisconnected(QTcpSocket *socket)
     item->release();
 }
 
-TvnConnectionItem *TvnServerSocket::itemOf(QTcpSocket *socket) const
+TvnConnectionItem *TvnServerSocket::itemOf(QIODevice *socket) const
 {
     const auto it = std::find_if(m_items.begin(), m_items.end(),
-                                 [socket](const TvnConnectionItem *item) { return item->connection() == socket; });
+                                 [socket](const TvnConnectionItem *item) { return item->stream() == socket; });
     return it == m_items.end() ? nullptr : *it;
 }
 

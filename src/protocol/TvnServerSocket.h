@@ -4,6 +4,7 @@
 #include "protocol/TvnConnectionItem.h"
 
 #include <QHostAddress>
+#include <QLocalServer>
 #include <QTcpServer>
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace quaylo {
 
 // The listening side of a framed link: one item per accepted connection. An item lives from
 // accept to disconnect; it stays valid until OnClientDisconnect has returned and is freed then.
+// It listens on TCP, or on a local socket of this computer when LocalPath is set.
 class TvnServerSocket : public Component
 {
 public:
@@ -34,6 +36,10 @@ public:
     // Address to listen on; every interface by default.
     QHostAddress ListenAddress() const { return m_listenAddress; }
     void setListenAddress(const QHostAddress &address) { m_listenAddress = address; }
+    // A local socket (Unix: a socket file, anyone may connect; the owner checks who did) in place
+    // of TCP. Set it while inactive.
+    QString LocalPath() const { return m_localPath; }
+    void setLocalPath(const QString &path) { m_localPath = path; }
     // Longest message a peer may send; a longer frame closes that peer's link.
     void setMaxPayloadLength(std::int64_t length) { m_maxPayloadLength = length; }
 
@@ -43,15 +49,18 @@ public:
 
     const std::vector<TvnConnectionItem *> &Connections() const { return m_items; }
     quint16 ListeningPort() const { return m_server->serverPort(); }
-    QString errorString() const { return m_server->errorString(); }
+    QString errorString() const { return m_localPath.isEmpty() ? m_server->errorString() : m_localServer->errorString(); }
     void Loaded() override;
 
 private:
-    void acceptPending();
-    void handleDisconnected(QTcpSocket *socket);
-    TvnConnectionItem *itemOf(QTcpSocket *socket) const;
+    template <typename Socket>
+    void accept(Socket *socket);
+    void handleDisconnected(QIODevice *socket);
+    TvnConnectionItem *itemOf(QIODevice *socket) const;
 
     QTcpServer *m_server;
+    QLocalServer *m_localServer;
+    QString m_localPath;
     std::vector<TvnConnectionItem *> m_items;
     bool m_activeWhileLoading = false;
     int m_port = 0;

@@ -1,17 +1,21 @@
 #include "service/TQuayloService.h"
 
 #include "core/Events.h"
+#include "platform/LocalLinkEndpoint.h"
 #include "protocol/LocalLinkRecords.h"
 #include "protocol/ProtocolConstants.h"
 #include "protocol/SessionCommand.h"
+#include "service/ConnectedNetwork.h"
 #include "service/ServiceLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QUuid>
+
 
 namespace quaylo {
 
@@ -47,10 +51,14 @@ const std::vector<std::uint8_t> &deleteKeysMap()
     return map;
 }
 
-std::optional<platform::PeerAccount> systemPeerAccount(const QTcpSocket &connection)
+std::optional<platform::PeerAccount> systemPeerAccount(const QIODevice &connection)
 {
-    return platform::localPeerAccount(connection.peerAddress().toString().toStdString(), connection.peerPort(),
-                                      connection.localAddress().toString().toStdString(), connection.localPort());
+    if (const auto *local = qobject_cast<const QLocalSocket *>(&connection))
+        return platform::localSocketPeerAccount(local->socketDescriptor());
+    if (const auto *tcp = qobject_cast<const QTcpSocket *>(&connection))
+        return platform::localPeerAccount(tcp->peerAddress().toString().toStdString(), tcp->peerPort(),
+                                          tcp->localAddress().toString().toStdString(), tcp->localPort());
+    return std::nullopt;
 }
 
 } // namespace
@@ -61,9 +69,11 @@ TQuayloService::TQuayloService(std::shared_ptr<platform::Registry> registry, Par
     if (!m_parts.peerAccount)
         m_parts.peerAccount = systemPeerAccount;
     LocalConfig.setTerminalType(ttSiteTerminal);
-    ServerSocket.setPort(LinkPort);
     // Only programs of this computer may ask; the check of their account follows on connect.
-    ServerSocket.setListenAddress(QHostAddress::LocalHost);
+    const platform::LocalLinkEndpoint endpoint = platform::localLinkEndpoint();
+    ServerSocket.setLocalPath(QString::fromStdString(endpoint.socketPath));
+    ServerSocket.setPort(endpoint.socketPath.empty() ? endpoint.port : 0);
+    ServerSocket.setListenAddress(QHostAddress(QString::fromStdString(endpoint.host)));
     ServerSocket.setMaxPayloadLength(MaxLinkMessage);
     ServerSocket.Loaded();
     ServerSocket.OnClientConnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { admit(connection); };
@@ -130,10 +140,19 @@ void TQuayloService::ServerTimerTimer()
         if (!Active())
             return;
         if (!ServerSocket.Active()) {
+            if (const QString path = ServerSocket.LocalPath(); !path.isEmpty()) {
+                // The unit makes the folder; started by hand, the service makes it itself.
+                const QFileInfo socketFile(path);
+                if (!socketFile.dir().exists() && QDir().mkpath(socketFile.path()))
+                    QFile::setPermissions(socketFile.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            }
             ServerSocket.setActive(true);
             if (!ServerSocket.Active())
-                qCWarning(lcService).noquote() << "cannot listen on port" << ServerSocket.Port() << ":" << ServerSocket.errorString()
-                                               << "; trying again in" << ServerTimer.interval() << "ms";
+                qCWarning(lcService).noquote() << "cannot listen on"
+                                               << (ServerSocket.LocalPath().isEmpty() ? QStringLiteral("port %1").arg(ServerSocket.Port())
+                                                                                      : ServerSocket.LocalPath())
+                                               << ":" << ServerSocket.errorString() << "; trying again in" << ServerTimer.interval() << "ms";
         }
         const bool listening = UDPServer.state() == QAbstractSocket::BoundState;
         const bool wanted = LocalConfig.FindServer();
@@ -164,17 +183,17 @@ void TQuayloService::Timer1Timer()
 
 void TQuayloService::admit(TvnConnectionItem &connection)
 {
-    QTcpSocket *socket = connection.connection();
+    QIODevice *socket = connection.stream();
     if (!socket)
         return;
     const std::optional<platform::PeerAccount> peer = m_parts.peerAccount(*socket);
     const QString kiosk = LocalConfig.KioskAccount();
     const bool allowed = peer && (peer->privileged || QString::fromStdString(peer->name).compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0);
     if (!allowed) {
-        qCWarning(lcService).noquote() << "refused a local link from port" << socket->peerPort() << "run by"
+        qCWarning(lcService).noquote() << "refused a local link run by"
                                        << (peer ? QString::fromStdString(peer->name) : QStringLiteral("an unknown account"))
                                        << "; only" << kiosk << "and the system may use it";
-        socket->abort();
+        connection.abort();
         return;
     }
     qCInfo(lcService).noquote() << "a kiosk connected, run by" << QString::fromStdString(peer->name);
@@ -190,7 +209,7 @@ void TQuayloService::ServerSocketClientReadComplete(TvnConnectionItem &connectio
     const QByteArrayView body = QByteArrayView(message).sliced(1);
     switch (command) {
     case cmdExecSysSecurityData: executeSecurity(peer->second, body); break;
-    case cmdExecPrintData: executePrint(body); break;
+    case cmdExecPrintData: executePrint(peer->second, body); break;
     case cmdExecCtrlAltDelData: executeCtrlAltDel(body); break;
     default: break; // the kiosks' own address relay (33) included: only what this service heard goes out
     }
@@ -232,14 +251,18 @@ void TQuayloService::executeSecurity(const platform::PeerAccount &peer, QByteArr
         swallowExceptions(lcService(), [&] { manager->ApplyFor(request); });
 }
 
-void TQuayloService::executePrint(QByteArrayView body)
+void TQuayloService::executePrint(const platform::PeerAccount &peer, QByteArrayView body)
 {
     const auto record = recordOf<TPrintCommandRec>(body, "print-command");
     if (!record || !m_printControl)
         return;
-    qCInfo(lcService).noquote() << "print command" << record->Command << "for job" << record->JobId << "on" << record->PrinterName;
-    m_printControl->Execute(record->PrinterName, record->UserFilter, static_cast<quint32>(record->JobId),
-                            static_cast<quint32>(record->Command));
+    qCInfo(lcService).noquote() << "print command" << record->Command << "for job" << record->JobId << "on" << record->PrinterName
+                                << "from" << QString::fromStdString(peer.name);
+    // The kiosk's account acts on its own jobs only, with the rights it lacks; the system's own
+    // programs on any.
+    const QString owner = peer.privileged ? QString() : QString::fromStdString(peer.name);
+    m_printControl->Execute(record->PrinterName, owner.isEmpty() ? record->UserFilter : owner, static_cast<quint32>(record->JobId),
+                            static_cast<quint32>(record->Command), owner);
 }
 
 void TQuayloService::executeCtrlAltDel(QByteArrayView body)
@@ -251,6 +274,7 @@ void TQuayloService::executeCtrlAltDel(QByteArrayView body)
         qCWarning(lcService) << "the system did not switch Ctrl+Alt+Del" << (record->Lock ? "off" : "on");
 }
 
+
 void TQuayloService::UDPServerUDPRead()
 {
     while (UDPServer.hasPendingDatagrams()) {
@@ -260,8 +284,33 @@ void TQuayloService::UDPServerUDPRead()
         bool isIPv4 = false;
         const quint32 sender = datagram.senderAddress().toIPv4Address(&isIPv4);
         if (isIPv4)
-            RelayServerAddress(QHostAddress(sender).toString());
+            Announced(QHostAddress(sender), static_cast<int>(datagram.interfaceIndex()));
     }
+}
+
+void TQuayloService::Announced(const QHostAddress &sender, int interfaceIndex)
+{
+    const QString address = sender.toString();
+    const QString learned = LocalConfig.LearnedServer();
+    const bool fromElsewhere = !learned.isEmpty() && address != learned;
+    if (fromElsewhere || !isOnConnectedNetwork(sender, interfaceIndex)) {
+        // Anyone on the site's network can send one; only the first in each interval is logged.
+        if (!m_ignoredAnnouncementLogged.isValid() || m_ignoredAnnouncementLogged.hasExpired(IgnoredAnnouncementLogIntervalMs)) {
+            m_ignoredAnnouncementLogged.start();
+            qCWarning(lcService).noquote() << "ignored an announcement from" << address
+                                           << (fromElsewhere ? QStringLiteral("; the server is %1 (the editor can clear it)").arg(learned)
+                                                             : QStringLiteral("; it is not on a network of this computer"));
+        }
+        return;
+    }
+    if (learned.isEmpty()) {
+        if (!LocalConfig.setLearnedServer(address)) {
+            qCWarning(lcService).noquote() << "cannot store the server address" << address << "; not passed on";
+            return;
+        }
+        qCInfo(lcService).noquote() << "learned the management server's address" << address;
+    }
+    RelayServerAddress(address);
 }
 
 void TQuayloService::RelayServerAddress(const QString &address)

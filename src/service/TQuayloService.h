@@ -9,6 +9,7 @@
 #include "profile/SecurityPolicies.h"
 #include "settings/TvnLocalConfig.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -22,8 +23,9 @@ namespace quaylo {
 
 // The terminal service: does for the kiosk what the kiosk's account may not (policies,
 // Ctrl+Alt+Del, print commands with the system's rights), keeps idle local printers paused, and
-// passes the management server's announcement on to the kiosks. It listens on the loopback
-// address only and obeys only the kiosk's account and the system's own.
+// passes the management server's announcement on to the kiosks. It listens where only this
+// computer's programs reach it (a local socket; Windows: the loopback address) and obeys only the
+// kiosk's account and the system's own.
 class TQuayloService : public QObject
 {
 public:
@@ -32,7 +34,8 @@ public:
     // The longest message of the local link: a command byte and the print-command record.
     static constexpr qsizetype MaxLinkMessage = 1 + 524;
 
-    using PeerLookup = std::function<std::optional<platform::PeerAccount>(const QTcpSocket &connection)>;
+    // Who runs the process at the far end of a kiosk's connection (a QLocalSocket or a QTcpSocket).
+    using PeerLookup = std::function<std::optional<platform::PeerAccount>(const QIODevice &connection)>;
 
     struct Parts
     {
@@ -52,6 +55,8 @@ public:
     QTimer ServerTimer; // the server tick, 2000 ms
     // Tests move the announcement elsewhere; 7469 in service.
     quint16 UdpPort = AnnouncementPort;
+    // Announcements from another sender than the learned server are logged once in this time.
+    qint64 IgnoredAnnouncementLogIntervalMs = 60 * 60 * 1000;
 
     // Policy managers for command 29, applied in this order (not owned).
     void AddSecurityPolicyManager(SecurityPolicyManager *manager) { m_policyManagers.push_back(manager); }
@@ -70,9 +75,10 @@ private:
     void admit(TvnConnectionItem &connection);
     void ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message);
     void UDPServerUDPRead();
+    void Announced(const QHostAddress &sender, int interfaceIndex);
     void RelayServerAddress(const QString &address);
     void executeSecurity(const platform::PeerAccount &peer, QByteArrayView body);
-    void executePrint(QByteArrayView body);
+    void executePrint(const platform::PeerAccount &peer, QByteArrayView body);
     void executeCtrlAltDel(QByteArrayView body);
     void addFirewallExceptions();
     void ensureTerminalIdentity();
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<TvnPrintControl> m_printControl;
     std::vector<SecurityPolicyManager *> m_policyManagers;
     std::map<TvnConnectionItem *, platform::PeerAccount> m_peers; // the admitted kiosks
+    QElapsedTimer m_ignoredAnnouncementLogged;
 };
 
 } // namespace quaylo

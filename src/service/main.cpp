@@ -1,6 +1,7 @@
 // quaylo-service: the terminal service, run by the system's service manager with the system's
 // rights beside the kiosk.
 #include "core/CoreLog.h"
+#include "platform/BuildTree.h"
 #include "platform/CtrlAltDelSwitch.h"
 #include "platform/ServiceControl.h"
 #include "platform/ServiceHost.h"
@@ -22,6 +23,13 @@ constexpr char kServiceName[] = "QuayloService";
 constexpr char kDisplayName[] = "Quaylo Service";
 // What the system's manager knows the service by (Linux: its unit), set by the build.
 constexpr char kManagerName[] = QUAYLO_SERVICE_MANAGER_NAME;
+
+// "/" on a kiosk PC; QUAYLO_POLICY_ROOT puts the files below another folder (tests).
+std::string policyRoot()
+{
+    const std::string root = platform::developerOverride("QUAYLO_POLICY_ROOT");
+    return root.empty() ? "/" : root;
+}
 
 bool hasArgument(int argc, char **argv, const char *wanted)
 {
@@ -76,9 +84,7 @@ int main(int argc, char **argv)
     TQuayloService service(nullptr, std::move(parts));
     // The plain manager first, then the 64-bit view's; the plain one also makes the checks'
     // effect on the desktop.
-    // QUAYLO_POLICY_ROOT puts the files below another folder (tests); "/" on a kiosk PC.
-    const std::unique_ptr<platform::DesktopPolicies> desktop =
-        platform::openDesktopPolicies(qEnvironmentVariable("QUAYLO_POLICY_ROOT", QStringLiteral("/")).toStdString());
+    const std::unique_ptr<platform::DesktopPolicies> desktop = platform::openDesktopPolicies(policyRoot());
     TvnSystemWinSecurityManager SystemWinSecurityManager;
     TvnSystemWinSecurityManagerForWin64 SystemWinSecurityManagerForWin64;
     SystemWinSecurityManager.setDesktopPolicies(desktop.get());

@@ -12,6 +12,9 @@ namespace quaylo::settings {
 
 inline constexpr DWordBool FindServer{"FindServer", true};
 inline constexpr Text Server{"Server", Text::Trimmed, emptyText};
+// The server the first announcement came from, kept by the terminal service: with discovery on,
+// the only server from then on (anyone on the site's network can announce). Cleared in the editor.
+inline constexpr Text LearnedServer{"LearnedServer", Text::Trimmed, emptyText};
 inline constexpr DWordBool ThinClient{"ThinClient", false};
 inline constexpr Text Guid{"Guid", Text::Trimmed, emptyText};
 inline constexpr Text QuayloGuid{"QuayloGuid", Text::Trimmed, emptyText};
@@ -72,6 +75,6 @@ inline constexpr Text WebServer{"WebServer", Text::Trimmed, emptyText};
     X(VirtualDeviceStep) X(TicketDefaultPrinter) X(ReceiptHeader) X(ReceiptFooter) X(ReceiptWidth)                    \
     X(AllowCoinAcceptor) X(AllowBillAcceptor) X(CoinCom) X(BillCom) X(AllowCoins) X(AllowBills) X(ValueCoins)         \
     X(ValueBills) X(CompanyName) X(ConfigLanguage) X(ProfileKey) X(WebServer) X(KioskAccount)                 \
-    X(KioskAccountPassword)
+    X(KioskAccountPassword) X(LearnedServer)
 
 } // namespace quaylo::settings

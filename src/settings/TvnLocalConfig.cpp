@@ -53,12 +53,18 @@ QString TvnLocalConfig::TerminalGuid() const
 
 QString TvnLocalConfig::ServerAddress() const
 {
-    return FindServer() ? m_discoveredServer : Server();
+    if (!FindServer())
+        return Server();
+    const QString learned = LearnedServer();
+    return learned.isEmpty() ? m_discoveredServer : learned;
 }
 
 void TvnLocalConfig::SetDiscoveredServer(const QString &address)
 {
     if (address == m_discoveredServer)
+        return;
+    // Once a server is learned, no other address is taken.
+    if (const QString learned = LearnedServer(); !learned.isEmpty() && address != learned)
         return;
     m_discoveredServer = address;
     raiseEvent(OnChange, *this);

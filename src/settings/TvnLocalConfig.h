@@ -47,7 +47,7 @@ public:
     // The identity sent to the server: "Guid" for a site terminal, "QuayloGuid" for a PIN kiosk;
     // in thin-client mode the MD5 digest of the user name followed by that identity.
     QString TerminalGuid() const;
-    // The discovered address when discovery is on, else Server.
+    // With discovery on the learned server, or (none learned yet) the discovered address; else Server.
     QString ServerAddress() const;
     // 7469; no stored value changes it, only code (tools and tests) may.
     int ServerPort() const { return m_serverPort; }

@@ -1,7 +1,7 @@
 // The terminal service as a process, with what it works with: a private settings store, a private
 // cupsd with CUPS's stock policy, a stand-in systemd on a private system bus, and kiosks played
-// by quaylo-diag. Its ports are fixed (7468, 7469): the test run gives these tests a network
-// namespace of their own when the machine's are taken.
+// by quaylo-diag. The link is a local socket in the test's folder; the announcement's port is
+// fixed (7469): the test run gives these tests a network namespace of their own when it is taken.
 #include "JsonLineProcess.h"
 #include "StandInSystemService.h"
 
@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -94,6 +97,8 @@ protected:
         ASSERT_TRUE(QFile::exists(socket)) << "no private cupsd";
         environment.insert(QStringLiteral("CUPS_SERVER"), socket);
         environment.insert(QStringLiteral("QUAYLO_REGISTRY"), m_dir.filePath(QStringLiteral("registry.db")));
+        link = m_dir.filePath(QStringLiteral("run/service.sock"));
+        environment.insert(QStringLiteral("QUAYLO_SERVICE_SOCKET"), link);
     }
 
     void TearDown() override
@@ -118,8 +123,7 @@ protected:
         m_service.setProcessEnvironment(environment);
         m_service.setProcessChannelMode(QProcess::ForwardedChannels);
         m_service.start(QStringLiteral(QUAYLO_SERVICE_PATH), {});
-        return m_service.waitForStarted(5000)
-               && QTest::qWaitFor([] { return !socketsOnPort("/proc/net/tcp", 7468, true).isEmpty(); }, 10000);
+        return m_service.waitForStarted(5000) && QTest::qWaitFor([this] { return QFile::exists(link); }, 10000);
     }
 
     void stopService()
@@ -156,6 +160,7 @@ protected:
     QString printerState(const char *queue) { return shell(QStringLiteral("lpstat -p ") + QLatin1String(queue), environment); }
 
     QProcessEnvironment environment;
+    QString link;
     StandInSystemd m_systemd;
     QString m_cupsDir;
 
@@ -203,11 +208,14 @@ void announce(const QByteArray &datagram)
 
 } // namespace
 
-TEST_F(TerminalService, ListensOnLoopbackOnlyAndRelaysTheServersAnnouncementToEveryKiosk)
+TEST_F(TerminalService, ListensOnItsLocalSocketOnlyAndRelaysTheServersAnnouncementToEveryKiosk)
 {
+    // Whoever listens on the link's old TCP port, by any address, hears nothing from a kiosk.
+    QTcpServer impostor4, impostor6;
+    ASSERT_TRUE(impostor4.listen(QHostAddress::LocalHost, 7468));
+    ASSERT_TRUE(impostor6.listen(QHostAddress::LocalHostIPv6, 7468));
     ASSERT_TRUE(startService());
-    EXPECT_EQ(socketsOnPort("/proc/net/tcp", 7468, true), QStringList{QStringLiteral("0100007F:1D2C")});
-    EXPECT_TRUE(socketsOnPort("/proc/net/tcp6", 7468, true).isEmpty());
+    EXPECT_EQ(QFileInfo(QFileInfo(link).path()).permissions() & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
 
     auto first = startKiosk();
     auto second = startKiosk();
@@ -219,13 +227,14 @@ TEST_F(TerminalService, ListensOnLoopbackOnlyAndRelaysTheServersAnnouncementToEv
     ASSERT_TRUE(first->waitFor(addressRelayed));
     ASSERT_TRUE(second->waitFor(addressRelayed));
     EXPECT_EQ(first->count(addressRelayed), 1u);
+    EXPECT_FALSE(impostor4.hasPendingConnections() || impostor6.hasPendingConnections());
 
     // A frame far longer than any record of the link closes that peer only.
-    QTcpSocket flooder;
-    flooder.connectToHost(QHostAddress::LocalHost, 7468);
+    QLocalSocket flooder;
+    flooder.connectToServer(link);
     ASSERT_TRUE(flooder.waitForConnected(5000));
     flooder.write(quaylo::framing::buildFrame(QByteArray(1024 * 1024, 'x')));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return flooder.state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flooder.state() == QLocalSocket::UnconnectedState; }, 10000));
 
     announce(quaylo::StaffIdentifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->count(addressRelayed) == 2 && second->count(addressRelayed) == 2; }, 10000))

@@ -54,7 +54,7 @@ protected:
         module.LocalConfig.setFindServer(false);
         module.LocalConfig.setServer(QStringLiteral("127.0.0.1"));
         module.LocalConfig.setServerPort(listening->value(QStringLiteral("port")).toInt());
-        module.ServiceLink.ServiceClientSocket().setPort(1); // no service in these tests
+        module.ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock")); // no service in these tests
         module.ShowDialog = [this](const QString &text, DialogKind kind, DialogButtons) {
             shown.push_back({text, kind});
             return 1;

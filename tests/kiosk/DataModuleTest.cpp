@@ -41,7 +41,7 @@ protected:
         module.LocalConfig.setServer(QStringLiteral("127.0.0.1"));
         module.LocalConfig.setServerPort(server.port());
         module.RemoteClient.setReconnectInterval(60000);
-        module.ServiceLink.ServiceClientSocket().setPort(1); // no service in these tests
+        module.ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock")); // no service in these tests
         module.ShowDialog = [this](const QString &text, DialogKind kind, DialogButtons buttons) {
             shown.push_back({text, kind, buttons});
             return 1;
@@ -278,7 +278,7 @@ TEST(DataModule, CoinsFromTheConfiguredAcceptorReachTheCreditAndTheJournal)
     {
         TdmModule module{nullptr, registry, &texts};
         module.LocalConfig.setServerPort(server.port());
-        module.ServiceLink.ServiceClientSocket().setPort(1);
+        module.ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock"));
         module.CoinMachine.setJournal(std::make_shared<MoneyJournal>(journalPath));
         module.Loaded();
         EXPECT_EQ(module.CoinAcceptor.Port(), line.devicePath());
@@ -342,7 +342,7 @@ protected:
         }
         module = std::make_unique<TdmModule>(nullptr, registry, &texts);
         module->LocalConfig.setServerPort(server.port());
-        module->ServiceLink.ServiceClientSocket().setPort(1);
+        module->ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock"));
         module->CoinAcceptor.setRestartInterval(200);
         module->CoinAcceptor.setReplyTimeout(1000);
         module->CoinMachine.setJournal(journal);

@@ -45,7 +45,7 @@ protected:
         module.LocalConfig.setServerPort(server.port());
         module.LocalConfig.setPaymentDevice(0); // the on-screen virtual device
         module.RemoteClient.setReconnectInterval(60000);
-        module.ServiceLink.ServiceClientSocket().setPort(1);
+        module.ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock"));
         module.Loaded();
         screen = std::make_unique<TfrmLog>(module, texts);
         screen->resize(1280, 800);

@@ -51,7 +51,7 @@ protected:
         module.LocalConfig.setServer(QStringLiteral("127.0.0.1"));
         module.LocalConfig.setServerPort(server.port());
         module.RemoteClient.setReconnectInterval(60000);
-        module.ServiceLink.ServiceClientSocket().setPort(1);
+        module.ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock"));
         module.Loaded();
     }
 
@@ -385,6 +385,46 @@ TEST_F(SessionWindowsTest, TheTerminateDialogActsOnlyAfterThePassword)
     dialog.AutoCloseTimer().setInterval(20);
     dialog.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000)); // nobody acted
+}
+
+// Anyone at the keyboard may guess: five wrong passwords lock the dialog, each further one twice as long.
+TEST_F(SessionWindowsTest, TheTerminateDialogLocksAfterFiveWrongPasswordsAndLongerAfterEachFurtherOne)
+{
+    TfrmTerminate dialog(module, texts);
+    module.LocalConfig.setPassword(md5Hex(QStringLiteral("geheim")));
+    qint64 now = 1000;
+    dialog.Attempts().SteadyMs = [&now] { return now; };
+    Ui::TfrmTerminate &ui = dialog.ui();
+    const auto tryPassword = [&](const char *password) {
+        ui.edPassword->setText(QString::fromLatin1(password));
+        ui.btnExecute->click();
+    };
+    dialog.show();
+    for (int i = 0; i < 5; ++i)
+        tryPassword("falsch");
+    EXPECT_EQ(dialog.Attempts().RemainingLockMs(), 60000);
+    EXPECT_TRUE(ui.lbWrongPassword->isVisible());
+    EXPECT_EQ(ui.lbWrongPassword->text(), QStringLiteral("! Too many wrong passwords. Please wait 60 s."));
+
+    const std::size_t quits = bus.count(bus::QuitProgram);
+    now += 59000;
+    tryPassword("geheim"); // not taken during the wait
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ui.lbWrongPassword->text(), QStringLiteral("! Too many wrong passwords. Please wait 1 s."));
+    now += 1000;
+    tryPassword("falsch");
+    EXPECT_EQ(dialog.Attempts().RemainingLockMs(), 120000);
+    now += 120000;
+    tryPassword("geheim");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(bus.count(bus::QuitProgram), quits + 1);
+
+    SetShuttingDown(false);
+    dialog.show();
+    tryPassword("falsch");
+    EXPECT_EQ(dialog.Attempts().RemainingLockMs(), 0) << "the right password starts afresh";
+    EXPECT_EQ(ui.lbWrongPassword->text(), QStringLiteral("! Wrong password. Please try again."));
+    dialog.close();
 }
 
 namespace {

@@ -16,6 +16,7 @@ class LocalServiceLinkTest : public testing::Test
 protected:
     void SetUp() override
     {
+        link.ServiceClientSocket().setLocalPath({}); // the stand-in listens on TCP
         link.ServiceClientSocket().setHost(QStringLiteral("127.0.0.1"));
         link.ServiceClientSocket().setPort(service.port());
         link.ServiceTimer().setInterval(50);

@@ -1,16 +1,26 @@
 #include "service/TQuayloService.h"
 
+#include "service/ConnectedNetwork.h"
+
 #include "platform/MemoryRegistry.h"
 #include "protocol/FrameFormat.h"
 #include "protocol/FrameReassembler.h"
 #include "protocol/LocalLinkRecords.h"
+#include "protocol/ProtocolConstants.h"
 #include "protocol/SessionCommand.h"
 #include "support/FakeSpooler.h"
 
 #include <gtest/gtest.h>
 
-#include <QTcpSocket>
+#include <QFile>
+#include <QLocalSocket>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,21 +55,21 @@ private:
 class KioskEnd
 {
 public:
-    explicit KioskEnd(quint16 port)
+    explicit KioskEnd(const QString &path)
     {
-        m_socket.connectToHost(QHostAddress::LocalHost, port);
-        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
+        m_socket.connectToServer(path);
+        QObject::connect(&m_socket, &QLocalSocket::readyRead, [this] {
             m_frames.feed(m_socket.readAll(), [this](const QByteArray &message) { received.push_back(message); });
         });
     }
     bool connected() { return m_socket.waitForConnected(5000); }
     void send(TSessionCommand command, const QByteArray &record) { m_socket.write(framing::buildFrame(buildMessage(command, record))); }
-    bool closed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    bool closed() const { return m_socket.state() == QLocalSocket::UnconnectedState; }
 
     std::vector<QByteArray> received;
 
 private:
-    QTcpSocket m_socket;
+    QLocalSocket m_socket;
     FrameReassembler m_frames;
 };
 
@@ -72,14 +82,15 @@ protected:
         spooler = fake.get();
         fake->printerList = {{"Laser", "usb://x", "", ""}, {"\\\\office\\Shared", "", "office", "Shared"},
                                 {"Busy", "usb://y", "", ""}, {"Stopped", "usb://z", "", "", true}};
-        fake->jobList = {platform::SpoolJob{7, "Busy"}};
+        fake->jobList = {platform::SpoolJob{7, "Busy", "localhost", "kiosk"}, platform::SpoolJob{8, "Busy", "localhost", "guest"}};
         TQuayloService::Parts parts;
         parts.spooler = std::move(fake);
         parts.ctrlAltDel = std::make_unique<RecordingSwitch>(switchCalls);
-        parts.peerAccount = [this](const QTcpSocket &) { return peer; };
+        if (!systemPeerLookup)
+            parts.peerAccount = [this](const QIODevice &) { return peer; };
         service = std::make_unique<TQuayloService>(registry, std::move(parts));
-        service->LocalConfig.setKioskAccount(QStringLiteral("kiosk"));
-        service->ServerSocket.setPort(0);
+        service->LocalConfig.setKioskAccount(kioskAccount);
+        service->ServerSocket.setLocalPath(link);
         service->UdpPort = 0;
         service->AddSecurityPolicyManager(&first);
         service->AddSecurityPolicyManager(&second);
@@ -87,6 +98,10 @@ protected:
         ASSERT_TRUE(service->ServerSocket.Active());
     }
 
+    QTemporaryDir folder;
+    QString link = folder.filePath(QStringLiteral("service.sock"));
+    QString kioskAccount = QStringLiteral("kiosk");
+    bool systemPeerLookup = false;
     std::shared_ptr<platform::Registry> registry = std::make_shared<platform::MemoryRegistry>();
     std::optional<platform::PeerAccount> peer = platform::PeerAccount{"kiosk", "1001", false};
     std::vector<bool> switchCalls;
@@ -110,7 +125,7 @@ TCtrlAltDelRec ctrlAltDel(qint32 sequence, bool lock)
 TEST_F(TerminalService, PoliciesAreAppliedForTheConnectedKiosksOwnAccountByEveryManagerInOrder)
 {
     start();
-    KioskEnd kiosk(service->ServerSocket.ListeningPort());
+    KioskEnd kiosk(link);
     ASSERT_TRUE(kiosk.connected());
     TSysSecurityRec record;
     record.Sequence = 3;
@@ -133,8 +148,8 @@ TEST_F(TerminalService, PoliciesAreAppliedForTheConnectedKiosksOwnAccountByEvery
 TEST_F(TerminalService, IgnoresUnfilledAndShortRecordsAndAKiosksOwnAddressRelay)
 {
     start();
-    KioskEnd kiosk(service->ServerSocket.ListeningPort());
-    KioskEnd other(service->ServerSocket.ListeningPort());
+    KioskEnd kiosk(link);
+    KioskEnd other(link);
     ASSERT_TRUE(kiosk.connected() && other.connected());
 
     kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(0, true).encode());
@@ -157,7 +172,7 @@ TEST_F(TerminalService, AThinClientKeepsCtrlAltDel)
 {
     start();
     service->LocalConfig.setThinClient(true);
-    KioskEnd kiosk(service->ServerSocket.ListeningPort());
+    KioskEnd kiosk(link);
     ASSERT_TRUE(kiosk.connected());
     kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode());
     TSysSecurityRec record;
@@ -173,7 +188,7 @@ TEST_F(TerminalService, ClosesTheLinkOfAnotherAccountOrAnUnknownOne)
          {std::optional<platform::PeerAccount>(platform::PeerAccount{"guest", "1002", false}), std::optional<platform::PeerAccount>()}) {
         peer = stranger;
         start();
-        KioskEnd kiosk(service->ServerSocket.ListeningPort());
+        KioskEnd kiosk(link);
         ASSERT_TRUE(kiosk.connected());
         kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode());
         EXPECT_TRUE(QTest::qWaitFor([&] { return kiosk.closed(); }, 5000));
@@ -193,17 +208,141 @@ TEST_F(TerminalService, PausesIdleLocalPrintersOnlyAndResumesEveryPrinterWhenItS
                                                         "resume-printer Busy 0", "resume-printer Stopped 0"}));
 }
 
-TEST_F(TerminalService, APrintCommandIsCarriedOutWithTheServicesRights)
+TPrintCommandRec printCommand(qint32 sequence, const char *printer, qint32 job, TPrintCommand command, const char *user = "")
+{
+    TPrintCommandRec record;
+    record.Sequence = sequence;
+    record.PrinterName = QString::fromLatin1(printer);
+    record.UserFilter = QString::fromLatin1(user);
+    record.JobId = job;
+    record.Command = command;
+    return record;
+}
+
+TEST_F(TerminalService, APrintCommandActsWithTheServicesRightsOnTheKioskAccountsOwnJobsOnly)
 {
     start();
-    KioskEnd kiosk(service->ServerSocket.ListeningPort());
+    KioskEnd kiosk(link);
     ASSERT_TRUE(kiosk.connected());
-    TPrintCommandRec record;
-    record.Sequence = 1;
-    record.PrinterName = QStringLiteral("Busy");
-    record.JobId = 7;
-    record.Command = pcResume;
-    kiosk.send(cmdExecPrintData, record.encode());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spooler->done.size() == 2; }, 5000));
+    kiosk.send(cmdExecPrintData, printCommand(1, "Busy", 8, pcDelete).encode()); // the guest's job
+    kiosk.send(cmdExecPrintData, printCommand(2, "Busy", 7, pcResume).encode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spooler->done.size() >= 2; }, 5000));
     EXPECT_EQ(spooler->done, (std::vector<std::string>{"release Busy 7", "resume-printer Busy 0"}));
+
+    // "Cancel all", with no user or with another's: the kiosk account's jobs, never everyone's.
+    for (const char *user : {"", "guest"}) {
+        spooler->done.clear();
+        kiosk.send(cmdExecPrintData, printCommand(3, CancelAllPrinterName, 0, pcDelete, user).encode());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !spooler->done.empty(); }, 5000)) << user;
+        EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 7"}) << user;
+    }
+}
+
+TEST_F(TerminalService, ThePrivilegedAccountMayActOnAnyJob)
+{
+    peer = platform::PeerAccount{"root", "0", true};
+    start();
+    KioskEnd kiosk(link);
+    ASSERT_TRUE(kiosk.connected());
+    kiosk.send(cmdExecPrintData, printCommand(1, "Busy", 8, pcDelete).encode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spooler->done.empty(); }, 5000));
+    EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 8"});
+}
+
+// Who may use the link, as the kernel tells it: each peer connects under its own account, sends
+// a Ctrl+Alt+Del request and closes before the service has even accepted it.
+TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenThePeerHasLeft)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as other accounts";
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                                         | QFile::ExeOther));
+    const QString frame = folder.filePath(QStringLiteral("frame"));
+    QFile file(frame);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(framing::buildFrame(buildMessage(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode())));
+    file.close();
+    QFile::setPermissions(frame, QFile::ReadOwner | QFile::ReadOther);
+
+    struct Peer
+    {
+        const char *account; // "" for root
+        bool obeyed;
+    };
+    kioskAccount = QStringLiteral("nobody");
+    systemPeerLookup = true;
+    for (const Peer &each : {Peer{"nobody", true}, Peer{"daemon", false}, Peer{"", true}}) {
+        switchCalls.clear();
+        start();
+        QStringList command{QStringLiteral("socat"), QStringLiteral("-u"), QStringLiteral("OPEN:") + frame,
+                            QStringLiteral("UNIX-CONNECT:") + link};
+        if (*each.account)
+            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=") + QLatin1String(each.account),
+                                  QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")}
+                      + command;
+        // Blocking: the service's loop does not run until the peer has connected, sent and gone.
+        ASSERT_EQ(QProcess::execute(command.takeFirst(), command), 0) << each.account;
+        QTest::qWait(300);
+        EXPECT_EQ(switchCalls, each.obeyed ? std::vector<bool>{false} : std::vector<bool>{}) << each.account;
+        service.reset();
+    }
+}
+
+namespace {
+
+QStringList ignoredAnnouncementLines;
+
+void keepIgnoredAnnouncements(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(u"ignored an announcement"))
+        ignoredAnnouncementLines << message;
+}
+
+} // namespace
+
+// Anyone on the site's network can announce: the first server heard is kept, and only the
+// editor's forgetting it lets another in.
+TEST_F(TerminalService, LearnsTheFirstServerThatAnnouncesItselfAndIgnoresOthersUntilItIsForgotten)
+{
+    start();
+    ASSERT_EQ(service->UDPServer.state(), QAbstractSocket::BoundState);
+    const quint16 port = service->UDPServer.localPort();
+    KioskEnd kiosk(link);
+    ASSERT_TRUE(kiosk.connected());
+    const auto announceFrom = [port](const char *address) {
+        QUdpSocket sender;
+        ASSERT_TRUE(sender.bind(QHostAddress(QString::fromLatin1(address)), 0));
+        sender.writeDatagram(QByteArray(StaffIdentifier), QHostAddress::LocalHost, port);
+    };
+    const auto relayed = [&](std::size_t count) { return QTest::qWaitFor([&] { return kiosk.received.size() == count; }, 5000); };
+
+    announceFrom("127.0.0.1");
+    ASSERT_TRUE(relayed(1));
+    EXPECT_EQ(decodeServerAddress(QByteArrayView(kiosk.received[0]).sliced(1)), u"127.0.0.1");
+    EXPECT_EQ(service->LocalConfig.LearnedServer(), u"127.0.0.1");
+
+    ignoredAnnouncementLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepIgnoredAnnouncements);
+    announceFrom("127.0.0.2");
+    announceFrom("127.0.0.2");
+    QTest::qWait(300);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(kiosk.received.size(), 1u) << "another sender was passed on";
+    EXPECT_EQ(service->LocalConfig.LearnedServer(), u"127.0.0.1");
+    EXPECT_EQ(ignoredAnnouncementLines.size(), 1) << "one line in each hour";
+
+    ASSERT_TRUE(service->LocalConfig.setLearnedServer(QString())); // the editor forgot it
+    announceFrom("127.0.0.2");
+    ASSERT_TRUE(relayed(2));
+    EXPECT_EQ(decodeServerAddress(QByteArrayView(kiosk.received[1]).sliced(1)), u"127.0.0.2");
+    EXPECT_EQ(service->LocalConfig.LearnedServer(), u"127.0.0.2");
+}
+
+TEST(ConnectedNetwork, TakesOnlySendersOnANetworkOfTheReceivingInterface)
+{
+    const int loopback = QNetworkInterface::interfaceIndexFromName(QStringLiteral("lo"));
+    ASSERT_GT(loopback, 0);
+    EXPECT_TRUE(isOnConnectedNetwork(QHostAddress(QStringLiteral("127.0.0.9")), loopback));
+    EXPECT_FALSE(isOnConnectedNetwork(QHostAddress(QStringLiteral("203.0.113.9")), loopback)) << "routed in";
+    EXPECT_TRUE(isOnConnectedNetwork(QHostAddress(QStringLiteral("127.0.0.9")), 0)) << "interface unknown: any";
 }

@@ -187,3 +187,24 @@ TEST_F(LocalConfigTest, ADiscoveredAddressIsAnnouncedOnlyWhenItChanges)
     config.setServer(QStringLiteral("fixed.local"));
     EXPECT_EQ(config.ServerAddress(), QStringLiteral("fixed.local"));
 }
+
+TEST_F(LocalConfigTest, ALearnedServerIsTheOnlyOneUntilItIsForgotten)
+{
+    int changes = 0;
+    config.OnChange = [&](TvnLocalConfig &) { ++changes; };
+    config.Loaded();
+    ASSERT_TRUE(config.setLearnedServer(QStringLiteral("10.0.0.5")));
+    EXPECT_EQ(config.ServerAddress(), QStringLiteral("10.0.0.5")) << "known from the start, before any announcement";
+    config.SetDiscoveredServer(QStringLiteral("10.0.0.66"));
+    EXPECT_EQ(config.ServerAddress(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(changes, 1);
+    config.SetDiscoveredServer(QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(changes, 2);
+
+    ASSERT_TRUE(config.setLearnedServer(QString()));
+    config.SetDiscoveredServer(QStringLiteral("10.0.0.66"));
+    EXPECT_EQ(config.ServerAddress(), QStringLiteral("10.0.0.66"));
+    config.setFindServer(false);
+    config.setServer(QStringLiteral("fixed.local"));
+    EXPECT_EQ(config.ServerAddress(), QStringLiteral("fixed.local")) << "a named server is not overruled";
+}

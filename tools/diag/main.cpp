@@ -49,7 +49,8 @@ struct DiagOptions
     int serverPort = ManagementServerPort;
     bool printConfig = false;
     bool localLink = false;
-    int servicePort = LocalServiceLink::ServicePort;
+    int servicePort = 0;     // 0: the service's own endpoint
+    QString serviceSocket;
     std::optional<Currency> purchase;
     std::optional<double> timeoutSeconds;
     int reconnectMs = 10000;
@@ -82,8 +83,12 @@ DiagOptions parseOptions(const QCoreApplication &app)
                                     QStringLiteral("Print every local setting as read, as one JSON object, and exit."));
     const QCommandLineOption localLink(QStringLiteral("local-link"),
                                        QStringLiteral("Also run the link to the terminal service and print its traffic."));
-    const QCommandLineOption servicePort(QStringLiteral("service-port"), QStringLiteral("Port of the terminal service."),
-                                         QStringLiteral("PORT"), QString::number(LocalServiceLink::ServicePort));
+    const QCommandLineOption servicePort(QStringLiteral("service-port"),
+                                         QStringLiteral("The terminal service on TCP 127.0.0.1:PORT instead of its own endpoint."),
+                                         QStringLiteral("PORT"));
+    const QCommandLineOption serviceSocket(QStringLiteral("service-socket"),
+                                           QStringLiteral("The terminal service's local socket instead of its own endpoint."),
+                                           QStringLiteral("PATH"));
     const QCommandLineOption createCode(QStringLiteral("create-code"),
                                         QStringLiteral("Once registered, put AMOUNT into the coin machine, buy a code, print it and exit."),
                                         QStringLiteral("AMOUNT"));
@@ -96,14 +101,16 @@ DiagOptions parseOptions(const QCoreApplication &app)
                                       QStringLiteral("Drop the link after this long without a ping."),
                                       QStringLiteral("MS"), QStringLiteral("180000"));
     parser.addOptions({server, guid, password, passwordFile, thinClient, siteTerminal, profileKey, config, localLink,
-                       servicePort, createCode, timeout, reconnect, watchdog});
+                       servicePort, serviceSocket, createCode, timeout, reconnect, watchdog});
     parser.process(app);
 
     DiagOptions options;
     options.terminalType = parser.isSet(siteTerminal) ? ttSiteTerminal : ttPrepaidPinKiosk;
     options.printConfig = parser.isSet(config);
     options.localLink = parser.isSet(localLink);
-    options.servicePort = tools::intOption(parser, servicePort, 1);
+    if (parser.isSet(servicePort))
+        options.servicePort = tools::intOption(parser, servicePort, 1);
+    options.serviceSocket = parser.value(serviceSocket);
     options.reconnectMs = tools::intOption(parser, reconnect, 1);
     options.watchdogMs = tools::intOption(parser, watchdog, 1);
     if (parser.isSet(createCode)) {
@@ -309,7 +316,13 @@ int main(int argc, char **argv)
     if (options.localLink) {
         link.setRemoteClient(&client);
         link.setLocalConfig(&config);
-        link.ServiceClientSocket().setPort(options.servicePort);
+        if (options.servicePort > 0) {
+            link.ServiceClientSocket().setLocalPath({});
+            link.ServiceClientSocket().setHost(QStringLiteral("127.0.0.1"));
+            link.ServiceClientSocket().setPort(options.servicePort);
+        } else if (!options.serviceSocket.isEmpty()) {
+            link.ServiceClientSocket().setLocalPath(options.serviceSocket);
+        }
         printLocalLink(link);
         link.Start();
     }

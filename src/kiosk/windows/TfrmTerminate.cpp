@@ -64,13 +64,31 @@ void TfrmTerminate::showEvent(QShowEvent *event)
     m_autoClose.start();
 }
 
+void TfrmTerminate::refuse(int key)
+{
+    QString text = m_texts.GetLanguageText(lang::terminate::Section, key);
+    if (key == lang::terminate::LockedOut)
+        text = text.arg((m_attempts.RemainingLockMs() + 999) / 1000);
+    m_ui->edPassword->clear(); // hides the line: shown after it
+    m_ui->lbWrongPassword->setText(text);
+    m_ui->lbWrongPassword->show();
+}
+
 void TfrmTerminate::execute()
 {
-    if (!passwordMatchesDigest(m_ui->edPassword->text(), m_module.LocalConfig.Password())) {
-        qCInfo(lcKiosk) << "the terminate dialog refused a wrong password";
-        m_ui->lbWrongPassword->show();
+    using namespace lang::terminate;
+    if (m_attempts.RemainingLockMs() > 0) {
+        qCInfo(lcKiosk) << "the terminate dialog is locked after wrong passwords; the try was not taken";
+        refuse(LockedOut);
         return;
     }
+    if (!passwordMatchesDigest(m_ui->edPassword->text(), m_module.LocalConfig.Password())) {
+        qCInfo(lcKiosk) << "the terminate dialog refused a wrong password";
+        m_attempts.Failed();
+        refuse(m_attempts.RemainingLockMs() > 0 ? LockedOut : WrongPassword);
+        return;
+    }
+    m_attempts.Succeeded();
     qCInfo(lcKiosk) << "the terminate dialog took the password";
     close();
     if (m_ui->rbShutdownComputer->isChecked())
@@ -88,7 +106,6 @@ void TfrmTerminate::relabel()
     using namespace lang::terminate;
     setWindowTitle(m_texts.GetLanguageText(Section, Title));
     m_ui->lbPrompt->setText(m_texts.GetLanguageText(Section, Prompt));
-    m_ui->lbWrongPassword->setText(m_texts.GetLanguageText(Section, WrongPassword));
     m_ui->rbCloseMervane->setText(m_texts.GetLanguageText(Section, CloseProgram));
     m_ui->rbShutdownComputer->setText(m_texts.GetLanguageText(Section, ShutdownComputer));
     m_ui->rbRestartComputer->setText(m_texts.GetLanguageText(Section, RestartComputer));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "lockdown/PasswordAttempts.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -27,6 +28,8 @@ public:
     // 30000 ms in service.
     QTimer &AutoCloseTimer() { return m_autoClose; }
     Ui::TfrmTerminate &ui() { return *m_ui; }
+    // Wrong passwords in a row lock the dialog for a while.
+    PasswordAttempts &Attempts() { return m_attempts; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -34,11 +37,13 @@ protected:
 private:
     void execute();
     void relabel();
+    void refuse(int key);
 
     std::unique_ptr<Ui::TfrmTerminate> m_ui;
     TdmModule &m_module;
     LanguageTexts &m_texts;
     QTimer m_autoClose;
+    PasswordAttempts m_attempts;
     TvnMessageMonitor m_bus;
 };
 

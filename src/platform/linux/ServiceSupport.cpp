@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <pwd.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <cstring>
@@ -62,7 +63,8 @@ std::optional<unsigned long> socketOwner(const char *table, const std::pair<Addr
         if (!(fields >> slot >> own >> far >> state >> queues >> timer >> retransmits >> uid))
             continue;
         try {
-            if (endpointOf(own) == peer && endpointOf(far) == local)
+            // 01: established. A closing socket (FIN_WAIT2, TIME_WAIT) is listed as root's.
+            if (state == "01" && endpointOf(own) == peer && endpointOf(far) == local)
                 return std::stoul(uid);
         } catch (const std::exception &) {
             continue; // a line this reader does not know
@@ -71,7 +73,28 @@ std::optional<unsigned long> socketOwner(const char *table, const std::pair<Addr
     return std::nullopt;
 }
 
+PeerAccount accountOf(uid_t uid)
+{
+    passwd entry{};
+    passwd *found = nullptr;
+    std::array<char, 4096> buffer{};
+    const std::string id = std::to_string(uid);
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return PeerAccount{id, id, uid == 0};
+    return PeerAccount{found->pw_name, id, uid == 0};
+}
+
 } // namespace
+
+std::optional<PeerAccount> localSocketPeerAccount(std::intptr_t descriptor)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (descriptor < 0 || getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || length != sizeof credentials || credentials.pid == 0)
+        return std::nullopt;
+    return accountOf(credentials.uid);
+}
 
 std::optional<PeerAccount> localPeerAccount(const std::string &peerAddress, std::uint16_t peerPort,
                                             const std::string &localAddress, std::uint16_t localPort)
@@ -85,12 +108,7 @@ std::optional<PeerAccount> localPeerAccount(const std::string &peerAddress, std:
         uid = socketOwner("/proc/net/tcp6", {*peer, peerPort}, {*local, localPort});
     if (!uid)
         return std::nullopt;
-    passwd entry{};
-    passwd *found = nullptr;
-    std::array<char, 4096> buffer{};
-    if (getpwuid_r(static_cast<uid_t>(*uid), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return PeerAccount{std::to_string(*uid), std::to_string(*uid), *uid == 0};
-    return PeerAccount{found->pw_name, std::to_string(*uid), *uid == 0};
+    return accountOf(static_cast<uid_t>(*uid));
 }
 
 bool accountNamesIgnoreCase()

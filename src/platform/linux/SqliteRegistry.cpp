@@ -1,5 +1,7 @@
 #include "platform/linux/SqliteRegistry.h"
 
+#include "platform/BuildTree.h"
+
 #include "platform/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -389,8 +391,8 @@ std::unique_ptr<Registry> openSqliteRegistry(const std::string &file)
 
 std::string systemRegistryFile()
 {
-    const char *file = std::getenv("QUAYLO_REGISTRY");
-    return file && *file ? file : "/var/lib/quaylo/registry.db";
+    const std::string file = developerOverride("QUAYLO_REGISTRY");
+    return file.empty() ? "/var/lib/quaylo/registry.db" : file;
 }
 
 std::unique_ptr<Registry> openSystemRegistry()

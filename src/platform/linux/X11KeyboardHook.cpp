@@ -191,9 +191,9 @@ private:
         XSetErrorHandler(previous);
         g_grabErrors = nullptr;
         for (std::size_t i = 0; i < m_chords.size(); ++i) {
-            const auto [first, end] = serials[i];
+            const auto &range = serials[i];
             if (std::any_of(errors.failedSerials.begin(), errors.failedSerials.end(),
-                            [&](unsigned long serial) { return serial >= first && serial < end; }))
+                            [&](unsigned long serial) { return serial >= range.first && serial < range.second; }))
                 refused.push_back(m_chords[i]);
         }
         return refused;

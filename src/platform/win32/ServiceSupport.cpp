@@ -56,7 +56,9 @@ std::optional<DWORD> ownerOf(DWORD peer, std::uint16_t peerPort, DWORD local, st
     const auto *table = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID *>(buffer.data());
     for (DWORD i = 0; i < table->dwNumEntries; ++i) {
         const MIB_TCPROW_OWNER_PID &row = table->table[i];
-        if (row.dwLocalAddr == peer && (row.dwLocalPort & 0xffff) == networkPort(peerPort) && row.dwRemoteAddr == local
+        // Only a live connection: a closing socket's row may outlive its owner's claim to it.
+        if (row.dwState == MIB_TCP_STATE_ESTAB && row.dwLocalAddr == peer
+            && (row.dwLocalPort & 0xffff) == networkPort(peerPort) && row.dwRemoteAddr == local
             && (row.dwRemotePort & 0xffff) == networkPort(localPort))
             return row.dwOwningPid;
     }
@@ -149,6 +151,11 @@ bool inBothViews(Change change)
 }
 
 } // namespace
+
+std::optional<PeerAccount> localSocketPeerAccount(std::intptr_t)
+{
+    return std::nullopt;
+}
 
 bool accountNamesIgnoreCase()
 {
