@@ -24,7 +24,10 @@ install(FILES ${QUAYLO_PACKAGING}/firewall/quaylo.firewalld.xml DESTINATION ${CM
   RENAME quaylo.xml COMPONENT quaylo)
 
 # quaylo-kiosk: the locked-down session.
-install(PROGRAMS ${QUAYLO_PACKAGING}/session/quaylo-session DESTINATION ${QUAYLO_LIBEXEC_DIR} COMPONENT kiosk)
+install(PROGRAMS ${QUAYLO_PACKAGING}/session/quaylo-session ${QUAYLO_PACKAGING}/session/quaylo-session-wrapper
+  DESTINATION ${QUAYLO_LIBEXEC_DIR} COMPONENT kiosk)
+install(FILES ${QUAYLO_PACKAGING}/session/lightdm-quaylo-kiosk.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/lightdm/lightdm.conf.d
+  RENAME 60-quaylo-kiosk.conf COMPONENT kiosk)
 install(FILES ${QUAYLO_PACKAGING}/session/quaylo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/xsessions COMPONENT kiosk)
 install(FILES ${QUAYLO_PACKAGING}/session/90-quaylo-kiosk.conf DESTINATION ${CMAKE_INSTALL_DATADIR}/X11/xorg.conf.d
   COMPONENT kiosk)

@@ -8,11 +8,14 @@
 #include "config-editor/StartChecks.h"
 #include "config-editor/TfrmMervaneConfig.h"
 #include "core/CoreLog.h"
+#include "core/Md5.h"
+#include "core/Windows1252.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "platform/SystemIdentity.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -33,7 +36,10 @@ constexpr char kUsage[] =
     "  --setup-kiosk ACCOUNT  set the PC up as a kiosk without a window: ACCOUNT becomes the\n"
     "                         kiosk account (made when missing), logged on automatically, the\n"
     "                         kiosk starts with its session, the terminal service is installed\n"
-    "                         and running; exit 1 when a step failed\n"
+    "                         and running; exit 1 when a step failed. It refuses (exit 3) while\n"
+    "                         the administrator password is empty, unless given one:\n"
+    "  --admin-password-file FILE\n"
+    "                         with --setup-kiosk: the administrator password, the first line of FILE\n"
     "  --export FILE          write the terminal's settings to FILE as a .reg file\n"
     "                         (readable by its owner only: it holds password digests)\n"
     "  --import FILE          apply a .reg file of the terminal's settings; a file naming any\n"
@@ -48,6 +54,27 @@ std::optional<QString> argumentOf(const QStringList &arguments, const QString &o
     if (at < 0)
         return std::nullopt;
     return at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+// The first line of a small file, trimmed as the kiosk trims what is typed; never on a command
+// line, where every account on the PC could read it.
+std::optional<QString> readPasswordFile(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read the password file %1").arg(path);
+        return std::nullopt;
+    }
+    const QString password = QString::fromUtf8(file.readLine(4096)).trimmed();
+    if (password.isEmpty()) {
+        error = QStringLiteral("the password file %1 holds no password on its first line").arg(path);
+        return std::nullopt;
+    }
+    if (!fitsWindows1252(password)) {
+        error = QStringLiteral("the password may only hold letters, digits and signs of the Western European character set");
+        return std::nullopt;
+    }
+    return password;
 }
 
 int runCommandLine(const QStringList &arguments)
@@ -86,6 +113,21 @@ int runCommandLine(const QStringList &arguments)
     if (account.isEmpty()) {
         std::fputs(kUsage, stderr);
         return ExitUsage;
+    }
+    if (const auto file = argumentOf(arguments, QStringLiteral("--admin-password-file"))) {
+        const std::optional<QString> password = readPasswordFile(*file, error);
+        if (!password) {
+            std::fprintf(stderr, "quaylo-config: %s\n", qPrintable(error));
+            return ExitUsage;
+        }
+        if (!config.setPassword(md5Hex(*password))) {
+            std::fputs("quaylo-config: the administrator password could not be stored\n", stderr);
+            return ExitFailed;
+        }
+    } else if (config.Password() == md5Hex(QString())) {
+        // Anyone at the kiosk could press the hot key and Enter and end it.
+        std::fputs("quaylo-config: the administrator password is empty; give one with --admin-password-file FILE\n", stderr);
+        return ExitRefused;
     }
     KioskSetup setup(*system, config);
     const QStringList failed = setup.SetUpKiosk(account);

@@ -26,7 +26,6 @@
 #include "payment/MoneyJournal.h"
 #include "lockdown/TvnApplicationEvents.h"
 #include "platform/BrowserTraces.h"
-#include "platform/BuildTree.h"
 #include "platform/Drives.h"
 #include "platform/KeyboardHook.h"
 #include "platform/ScreenSaverControl.h"
@@ -188,7 +187,7 @@ int main(int argc, char **argv)
 
         // For tests, the demo and technicians: where each named control is on the screen.
         std::unique_ptr<GeometryDump> geometry;
-        if (const QString path = QString::fromStdString(platform::developerOverride("QUAYLO_GEOMETRY_FILE")); !path.isEmpty())
+        if (const QString path = qEnvironmentVariable("QUAYLO_GEOMETRY_FILE"); !path.isEmpty())
             geometry = std::make_unique<GeometryDump>(path);
 
         BroadcastBusMessage(bus::InstallKeyboardHook);

@@ -21,7 +21,8 @@ class SecurityPolicyManager
 {
 public:
     virtual ~SecurityPolicyManager() = default;
-    virtual void ApplyFor(const SecurityPolicyRequest &request) = 0;
+    // What could not be put in force (empty when everything was).
+    virtual QString ApplyFor(const SecurityPolicyRequest &request) = 0;
 };
 
 } // namespace quaylo

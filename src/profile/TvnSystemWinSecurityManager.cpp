@@ -44,7 +44,7 @@ void TvnSystemWinSecurityManager::ApplyProfile()
     Apply();
 }
 
-void TvnSystemWinSecurityManager::ApplyFor(const SecurityPolicyRequest &request)
+QString TvnSystemWinSecurityManager::ApplyFor(const SecurityPolicyRequest &request)
 {
     NoShowDrives = request.NoShowDrives;
     DisabledDrives = request.DisabledDrives;
@@ -52,13 +52,13 @@ void TvnSystemWinSecurityManager::ApplyFor(const SecurityPolicyRequest &request)
     SecurityIds = request.SecurityIds;
     RestrictedAccount = request.RestrictedAccount;
     ExecuteByAccountType = request.ExecuteByAccountType;
-    Apply();
+    return Apply();
 }
 
-void TvnSystemWinSecurityManager::Apply()
+QString TvnSystemWinSecurityManager::Apply()
 {
     if (!platform::isAdministrator() || UserSID.trimmed().isEmpty())
-        return;
+        return {};
     if (!m_registry) // opened at the first use: the kiosk's copy never gets here
         m_registry = platform::openSystemRegistry();
     const policies::PolicyRequest request{UserSID.toStdString(), SecurityIds.toStdString(), NoShowDrives, DisabledDrives,
@@ -69,20 +69,23 @@ void TvnSystemWinSecurityManager::Apply()
     qCInfo(lcProfile).noquote() << "policies for" << UserSID << ": checks in force"
                                 << QString::fromStdString(joinedIds(outcome.appliedIds))
                                 << "," << outcome.writes << "values written," << outcome.deletions << "removed";
+    QString incomplete;
     if (m_desktopPolicies) {
         std::string error;
-        if (!m_desktopPolicies->enforce(outcome.appliedIds, error))
-            qCWarning(lcProfile).noquote() << "the policies' effect on the desktop is incomplete:" << QString::fromStdString(error);
+        if (!m_desktopPolicies->enforce(outcome.appliedIds, error)) {
+            incomplete = QStringLiteral("the policies' effect on the desktop is incomplete: ") + QString::fromStdString(error);
+            qCCritical(lcProfile).noquote() << incomplete;
+        }
         if (const auto none = m_desktopPolicies->withoutEffect(outcome.appliedIds); !none.empty())
             qCInfo(lcProfile).noquote() << "checks without effect on this system:" << QString::fromStdString(joinedIds(none));
     }
     raiseEvent(OnApplied, outcome);
+    return incomplete;
 }
 
-void TvnSystemWinSecurityManagerForWin64::Apply()
+QString TvnSystemWinSecurityManagerForWin64::Apply()
 {
-    if (platform::is32BitProcessOn64BitSystem())
-        TvnSystemWinSecurityManager::Apply();
+    return platform::is32BitProcessOn64BitSystem() ? TvnSystemWinSecurityManager::Apply() : QString();
 }
 
 } // namespace quaylo

@@ -41,8 +41,9 @@ public:
     void setDesktopPolicies(platform::DesktopPolicies *policies) { m_desktopPolicies = policies; }
 
     // Writes the catalogue's policies for UserSID; nothing without administrator rights or a user.
-    virtual void Apply();
-    void ApplyFor(const SecurityPolicyRequest &request) override;
+    // What could not be put in force on the desktop; empty when all of it was.
+    virtual QString Apply();
+    QString ApplyFor(const SecurityPolicyRequest &request) override;
 
     std::function<void(const policies::PolicyOutcome &outcome)> OnApplied;
 
@@ -64,7 +65,7 @@ class TvnSystemWinSecurityManagerForWin64 : public TvnSystemWinSecurityManager
 {
 public:
     using TvnSystemWinSecurityManager::TvnSystemWinSecurityManager;
-    void Apply() override;
+    QString Apply() override;
 
 protected:
     bool view64() const override { return true; }

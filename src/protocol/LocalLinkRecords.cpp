@@ -75,4 +75,14 @@ QString decodeServerAddress(QByteArrayView bytes)
     return RecordReader(bytes).shortStringAt(0, 255);
 }
 
+QByteArray encodeServiceError(const QString &text)
+{
+    return encodeServerAddress(text);
+}
+
+QString decodeServiceError(QByteArrayView bytes)
+{
+    return decodeServerAddress(bytes);
+}
+
 } // namespace quaylo

@@ -59,4 +59,9 @@ inline constexpr qsizetype ServerAddressSize = 256;
 QByteArray encodeServerAddress(const QString &address);
 QString decodeServerAddress(QByteArrayView bytes);
 
+// What the service could not do for a kiosk (cmdError, service to kiosk), ShortString[255] as well.
+inline constexpr qsizetype ServiceErrorSize = 256;
+QByteArray encodeServiceError(const QString &text);
+QString decodeServiceError(QByteArrayView bytes);
+
 } // namespace quaylo

@@ -74,6 +74,10 @@ void LocalServiceLink::handleMessage(const QByteArray &message)
     const auto command = static_cast<TSessionCommand>(message[0]);
     const QByteArray body = message.mid(1);
     raiseEvent(OnReceived, command, body);
+    if (command == cmdError && body.size() >= ServiceErrorSize) {
+        qCCritical(lcProtocol).noquote() << "the terminal service reports:" << decodeServiceError(body);
+        return;
+    }
     if (command != cmdServerIPData || body.size() < ServerAddressSize)
         return;
     // A discovered address only matters while the terminal has no server to talk to.

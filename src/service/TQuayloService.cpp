@@ -208,7 +208,7 @@ void TQuayloService::ServerSocketClientReadComplete(TvnConnectionItem &connectio
     const auto command = static_cast<TSessionCommand>(static_cast<unsigned char>(message[0]));
     const QByteArrayView body = QByteArrayView(message).sliced(1);
     switch (command) {
-    case cmdExecSysSecurityData: executeSecurity(peer->second, body); break;
+    case cmdExecSysSecurityData: executeSecurity(connection, peer->second, body); break;
     case cmdExecPrintData: executePrint(peer->second, body); break;
     case cmdExecCtrlAltDelData: executeCtrlAltDel(body); break;
     default: break; // the kiosks' own address relay (33) included: only what this service heard goes out
@@ -233,7 +233,7 @@ std::optional<Record> recordOf(QByteArrayView body, const char *what)
 
 } // namespace
 
-void TQuayloService::executeSecurity(const platform::PeerAccount &peer, QByteArrayView body)
+void TQuayloService::executeSecurity(TvnConnectionItem &connection, const platform::PeerAccount &peer, QByteArrayView body)
 {
     const auto record = recordOf<TSysSecurityRec>(body, "policy");
     if (!record)
@@ -247,8 +247,19 @@ void TQuayloService::executeSecurity(const platform::PeerAccount &peer, QByteArr
     request.RestrictedAccount = record->RestrictedAccount;
     request.ExecuteByAccountType = record->ExecuteByAccountType;
     qCInfo(lcService).noquote() << "policies" << request.SecurityIds << "asked for account" << request.account;
-    for (SecurityPolicyManager *manager : m_policyManagers)
-        swallowExceptions(lcService(), [&] { manager->ApplyFor(request); });
+    QStringList incomplete;
+    for (SecurityPolicyManager *manager : m_policyManagers) {
+        swallowExceptions(lcService(), [&] {
+            if (const QString failure = manager->ApplyFor(request); !failure.isEmpty())
+                incomplete << failure;
+        });
+    }
+    if (incomplete.isEmpty())
+        return;
+    // The kiosk logs it too, where whoever looks after the terminal looks first.
+    const QString report = incomplete.join(QStringLiteral("; "));
+    qCCritical(lcService).noquote() << "policies for" << request.account << "not in force:" << report;
+    connection.Send(buildMessage(cmdError, encodeServiceError(report)));
 }
 
 void TQuayloService::executePrint(const platform::PeerAccount &peer, QByteArrayView body)

@@ -77,7 +77,7 @@ private:
     void UDPServerUDPRead();
     void Announced(const QHostAddress &sender, int interfaceIndex);
     void RelayServerAddress(const QString &address);
-    void executeSecurity(const platform::PeerAccount &peer, QByteArrayView body);
+    void executeSecurity(TvnConnectionItem &connection, const platform::PeerAccount &peer, QByteArrayView body);
     void executePrint(const platform::PeerAccount &peer, QByteArrayView body);
     void executeCtrlAltDel(QByteArrayView body);
     void addFirewallExceptions();

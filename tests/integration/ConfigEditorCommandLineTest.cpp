@@ -3,6 +3,7 @@
 #include "StandInSystemService.h"
 
 #include "platform/linux/SqliteRegistry.h"
+#include "core/Md5.h"
 #include "settings/TvnLocalConfig.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ TEST(ConfigEditorCommandLine, SetsUpAKioskPcWithTheRealToolsAndStartsTheService)
     config.setTerminalType(quaylo::ttPrepaidPinKiosk);
     EXPECT_EQ(config.KioskAccount(), QStringLiteral("kioskuser"));
     EXPECT_EQ(config.QuayloGuid().size(), 38);
+    EXPECT_EQ(config.Password(), quaylo::md5Hex(QStringLiteral("Geheim-42"))) << "the password file's first line";
 }
 
 TEST(ConfigEditorCommandLine, ExportsAndImportsTheSettingsAndExplainsItself)

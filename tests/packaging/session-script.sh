@@ -66,3 +66,34 @@ sleep 0.5
 [ "$(starts)" -eq 5 ] || fail "the kiosk started $(starts) times, not 5"
 end_session
 echo "session: five quick failures in a row bring the launcher instead of a sixth start"
+
+# Installed, the script starts the installed kiosk whatever the session's environment names
+# (on a machine without one, it fails five times and the launcher comes).
+if [ ! -e /usr/bin/quaylo ]; then
+mkdir -p "$work/usr/libexec/quaylo"
+cp "$session" "$work/usr/libexec/quaylo/quaylo-session"
+: > "$work/starts"
+printf '1\n1\n1\n1\n1\n' > "$work/statuses"
+QUAYLO_SESSION_KIOSK="$work/kiosk" QUAYLO_SESSION_RESTART_DELAY=0 setsid "$work/usr/libexec/quaylo/quaylo-session" >/dev/null 2>&1 &
+pid=$!
+wait_for '[ -n "$(launcher)" ]' || fail "no launcher from the installed script"
+[ "$(starts)" -eq 0 ] || fail "the installed script started the kiosk the environment named"
+end_session
+echo "session: installed, it ignores a kiosk named by the environment"
+fi
+
+# LightDM's wrapper: the kiosk session without the account's start-up files or the caller's
+# environment.
+home="$work/home"
+mkdir -p "$home"
+for file in .profile .xsessionrc .xprofile; do echo "touch '$work/sourced$file'" > "$home/$file"; done
+printf '#!/bin/sh\nenv > "%s/environment"\n' "$work" > "$work/quaylo-session"
+chmod +x "$work/quaylo-session"
+HOME="$home" LD_PRELOAD=/nonexistent.so QUAYLO_SESSION_KIOSK="$work/kiosk" \
+    sh "$(dirname "$session")/quaylo-session-wrapper" "$work/quaylo-session" 2>/dev/null
+[ -s "$work/environment" ] || fail "the wrapper did not start the kiosk session"
+ls "$work"/sourced.* >/dev/null 2>&1 && fail "the wrapper read the account's start-up files"
+grep -q '^LD_PRELOAD=\|^QUAYLO_' "$work/environment" && fail "the caller's environment reached the session: $(cat "$work/environment")"
+grep -qx "HOME=$home" "$work/environment" || fail "the session lost its home"
+grep -qx "DISPLAY=$DISPLAY" "$work/environment" || fail "the session lost its display"
+echo "session wrapper: the kiosk session starts clean, without the account's start-up files"

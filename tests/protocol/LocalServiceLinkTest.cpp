@@ -3,6 +3,7 @@
 #include "protocol/LocalServiceLink.h"
 
 #include "FakeServer.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,13 @@ TEST_F(LocalServiceLinkTest, KeepsTryingUntilTheServiceIsThere)
     ASSERT_TRUE(service.socket.Active());
     EXPECT_TRUE(service.waitFor(cmdExecPrintData));
     EXPECT_FALSE(link.ServiceTimer().isActive());
+}
+
+TEST_F(LocalServiceLinkTest, LogsWhatTheServiceCouldNotDo)
+{
+    connectLink();
+    LogCapture log;
+    LogCapture::lines().clear();
+    service.send(cmdError, encodeServiceError(QStringLiteral("the policies' effect on the desktop is incomplete")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LogCapture::lines().filter(QStringLiteral("the terminal service reports")).isEmpty(); }, 5000));
 }

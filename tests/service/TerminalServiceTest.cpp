@@ -9,6 +9,7 @@
 #include "protocol/ProtocolConstants.h"
 #include "protocol/SessionCommand.h"
 #include "support/FakeSpooler.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,12 @@ class RecordingPolicies : public SecurityPolicyManager
 {
 public:
     RecordingPolicies(const char *name, std::vector<std::pair<std::string, SecurityPolicyRequest>> &calls) : m_name(name), m_calls(calls) {}
-    void ApplyFor(const SecurityPolicyRequest &request) override { m_calls.emplace_back(m_name, request); }
+    QString ApplyFor(const SecurityPolicyRequest &request) override
+    {
+        m_calls.emplace_back(m_name, request);
+        return failure;
+    }
+    QString failure;
 
 private:
     std::string m_name;
@@ -288,18 +294,6 @@ TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenTheP
     }
 }
 
-namespace {
-
-QStringList ignoredAnnouncementLines;
-
-void keepIgnoredAnnouncements(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (message.contains(u"ignored an announcement"))
-        ignoredAnnouncementLines << message;
-}
-
-} // namespace
-
 // Anyone on the site's network can announce: the first server heard is kept, and only the
 // editor's forgetting it lets another in.
 TEST_F(TerminalService, LearnsTheFirstServerThatAnnouncesItselfAndIgnoresOthersUntilItIsForgotten)
@@ -321,15 +315,17 @@ TEST_F(TerminalService, LearnsTheFirstServerThatAnnouncesItselfAndIgnoresOthersU
     EXPECT_EQ(decodeServerAddress(QByteArrayView(kiosk.received[0]).sliced(1)), u"127.0.0.1");
     EXPECT_EQ(service->LocalConfig.LearnedServer(), u"127.0.0.1");
 
-    ignoredAnnouncementLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepIgnoredAnnouncements);
-    announceFrom("127.0.0.2");
-    announceFrom("127.0.0.2");
-    QTest::qWait(300);
-    qInstallMessageHandler(previous);
+    {
+        LogCapture log;
+        LogCapture::lines().clear();
+        announceFrom("127.0.0.2");
+        announceFrom("127.0.0.2");
+        QTest::qWait(300);
+        EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("ignored an announcement from 127.0.0.2")).size(), 1)
+            << "one line in each hour";
+    }
     EXPECT_EQ(kiosk.received.size(), 1u) << "another sender was passed on";
     EXPECT_EQ(service->LocalConfig.LearnedServer(), u"127.0.0.1");
-    EXPECT_EQ(ignoredAnnouncementLines.size(), 1) << "one line in each hour";
 
     ASSERT_TRUE(service->LocalConfig.setLearnedServer(QString())); // the editor forgot it
     announceFrom("127.0.0.2");
@@ -345,4 +341,19 @@ TEST(ConnectedNetwork, TakesOnlySendersOnANetworkOfTheReceivingInterface)
     EXPECT_TRUE(isOnConnectedNetwork(QHostAddress(QStringLiteral("127.0.0.9")), loopback));
     EXPECT_FALSE(isOnConnectedNetwork(QHostAddress(QStringLiteral("203.0.113.9")), loopback)) << "routed in";
     EXPECT_TRUE(isOnConnectedNetwork(QHostAddress(QStringLiteral("127.0.0.9")), 0)) << "interface unknown: any";
+}
+
+TEST_F(TerminalService, APolicyThatCouldNotBePutInForceIsReportedToTheKiosk)
+{
+    second.failure = QStringLiteral("cannot write /etc/polkit-1/rules.d/60-quaylo-policies.rules: read-only file system");
+    start();
+    KioskEnd kiosk(link);
+    ASSERT_TRUE(kiosk.connected());
+    TSysSecurityRec record;
+    record.Sequence = 1;
+    record.SecurityIds = QStringLiteral("27");
+    kiosk.send(cmdExecSysSecurityData, record.encode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kiosk.received.empty(); }, 5000));
+    ASSERT_EQ(static_cast<quint8>(kiosk.received[0][0]), cmdError);
+    EXPECT_EQ(decodeServiceError(QByteArrayView(kiosk.received[0]).sliced(1)), second.failure);
 }

@@ -16,6 +16,7 @@ namespace quaylo::platform {
 namespace {
 
 constexpr char kKioskGroup[] = "quaylo-kiosk";
+constexpr char kNoLoginShell[] = "/usr/sbin/nologin";
 
 // UID_MIN and UID_MAX of login.defs, Debian's defaults when missing.
 std::pair<unsigned long, unsigned long> userUidRange()
@@ -94,8 +95,10 @@ public:
         if (!getgrnam(kKioskGroup) && !run({"groupadd", "--system", kKioskGroup}, error))
             return false;
         const std::string groups = std::string("dialout,") + kKioskGroup;
-        const bool made = getpwnam(name.c_str()) ? run({"usermod", "--append", "--groups", groups, name}, error)
-                                                 : run({"useradd", "--create-home", "--shell", "/bin/bash", "--groups", groups, name}, error);
+        // No login shell: the account runs the kiosk session and nothing a customer could start
+        // from a terminal or over the network.
+        const bool made = getpwnam(name.c_str()) ? run({"usermod", "--append", "--groups", groups, "--shell", kNoLoginShell, name}, error)
+                                                 : run({"useradd", "--create-home", "--shell", kNoLoginShell, "--groups", groups, name}, error);
         return made && run({"usermod", "--lock", name}, error);
     }
 };

@@ -11,7 +11,12 @@ case " $groups " in *" dialout "*) ;; *) fail "not in dialout: $groups" ;; esac
 case " $groups " in *" quaylo-kiosk "*) ;; *) fail "not in quaylo-kiosk: $groups" ;; esac
 [ -d /home/kioskuser ] || fail "no home folder"
 [ "$(passwd -S kioskuser | cut -d' ' -f2)" = L ] || fail "the password is not locked"
+shell_of() { getent passwd "$1" | cut -d: -f7; }
+[ "$(shell_of kioskuser)" = /usr/sbin/nologin ] || fail "the kiosk account has the login shell $(shell_of kioskuser)"
 "$probe" make kioskuser || fail "making an existing account again failed"
+useradd --create-home --shell /bin/bash former
+"$probe" make former || fail "an existing account did not become the kiosk account"
+[ "$(shell_of former)" = /usr/sbin/nologin ] || fail "an existing account kept its login shell as the kiosk account"
 "$probe" make -oops 2>/dev/null && fail "a name like an option was taken"
 
 useradd --create-home --shell /bin/bash clerk
