@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -115,6 +118,10 @@ constexpr char kDconfLockFile[] = "etc/dconf/db/quaylo.d/locks/00-quaylo-policie
 constexpr char kPolkitRules[] = "etc/polkit-1/rules.d/60-quaylo-policies.rules";
 constexpr char kChromiumFile[] = "etc/chromium/policies/managed/quaylo.json";
 constexpr char kFirefoxFile[] = "etc/firefox/policies/policies.json";
+// Firefox reads one policy file: while Quaylo's policies are merged into an administrator's own,
+// that file is kept here as it was, and put back when they go.
+constexpr char kFirefoxKept[] = "etc/firefox/policies/policies.json.quaylo-kept";
+constexpr char kMadeByQuaylo[] = "\"_madeByQuayloFromChecks\"";
 
 // "9, 12, 23": the check ids in their numbers' order.
 std::string joined(const std::set<std::string> &ids)
@@ -220,6 +227,132 @@ std::string browserPolicies(const BrowserPolicy (&table)[N], const std::set<std:
     return text.str();
 }
 
+// A small reader of JSON text: enough to find the top-level "policies" object of a policy file
+// and the names it sets, without changing a byte of it.
+class JsonScan
+{
+public:
+    explicit JsonScan(const std::string &text) : m_text(text) {}
+
+    // Where the "policies" object's contents begin (just after its brace), and the names set in it.
+    bool findPolicies(std::size_t &inside, std::set<std::string> &names)
+    {
+        if (!skipSpace() || m_text[m_at] != '{')
+            return false;
+        ++m_at;
+        std::string key;
+        while (skipSpace() && m_text[m_at] != '}') {
+            if (!string(&key) || !skipSpace() || m_text[m_at++] != ':' || !skipSpace())
+                return false;
+            if (key == "policies" && m_text[m_at] == '{') {
+                inside = ++m_at;
+                while (skipSpace() && m_text[m_at] != '}') {
+                    std::string name;
+                    if (!string(&name) || !skipSpace() || m_text[m_at++] != ':' || !value() || !skipSpace())
+                        return false;
+                    names.insert(name);
+                    if (m_text[m_at] == ',')
+                        ++m_at;
+                }
+                return m_at < m_text.size();
+            }
+            if (!value() || !skipSpace())
+                return false;
+            if (m_text[m_at] == ',')
+                ++m_at;
+        }
+        return false;
+    }
+
+    // Whether the object that begins at `inside` has nothing in it.
+    bool emptyFrom(std::size_t inside)
+    {
+        m_at = inside;
+        return skipSpace() && m_text[m_at] == '}';
+    }
+
+private:
+    bool skipSpace()
+    {
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
+        return m_at < m_text.size();
+    }
+
+    bool string(std::string *content)
+    {
+        if (m_text[m_at] != '"')
+            return false;
+        const std::size_t start = ++m_at;
+        while (m_at < m_text.size() && m_text[m_at] != '"')
+            m_at += m_text[m_at] == '\\' ? 2U : 1U;
+        if (m_at >= m_text.size())
+            return false;
+        if (content)
+            *content = m_text.substr(start, m_at - start);
+        ++m_at;
+        return true;
+    }
+
+    bool value()
+    {
+        constexpr int kDeepest = 64;
+        int depth = 0;
+        do {
+            if (!skipSpace())
+                return false;
+            const char c = m_text[m_at];
+            if (c == '"') {
+                if (!string(nullptr))
+                    return false;
+            } else if (c == '{' || c == '[') {
+                if (++depth > kDeepest)
+                    return false;
+                ++m_at;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    return true;
+                --depth;
+                ++m_at;
+            } else if (c == ',' || c == ':') {
+                if (depth == 0)
+                    return true;
+                ++m_at;
+            } else {
+                while (m_at < m_text.size() && !std::strchr(",:}]\" \t\r\n", m_text[m_at]))
+                    ++m_at;
+            }
+        } while (depth > 0);
+        return true;
+    }
+
+    const std::string &m_text;
+    std::size_t m_at = 0;
+};
+
+// The administrator's policy file with Quaylo's policies added to its "policies" object; those the
+// administrator set stay as they are. Nothing when the file has no such object.
+template <std::size_t N>
+std::optional<std::string> mergedBrowserPolicies(const std::string &own, const BrowserPolicy (&table)[N],
+                                                 const std::set<std::string> &inForce)
+{
+    std::size_t inside = 0;
+    std::set<std::string> names;
+    if (!JsonScan(own).findPolicies(inside, names))
+        return std::nullopt;
+    std::ostringstream added;
+    added << "\n    " << kMadeByQuaylo << ": \"" << joined(checksUsed(table, inForce)) << "\"";
+    for (const BrowserPolicy &entry : table) {
+        if (inForce.contains(entry.check) && !names.contains(entry.name))
+            added << ",\n    \"" << entry.name << "\": " << entry.value;
+    }
+    if (!JsonScan(own).emptyFrom(inside))
+        added << ",";
+    std::string merged = own;
+    merged.insert(inside, added.str());
+    return merged;
+}
+
 class LinuxDesktopPolicies : public DesktopPolicies
 {
 public:
@@ -235,7 +368,7 @@ public:
             ok = false;
         place(kPolkitRules, polkitRules(inForce), ok, error);
         place(kChromiumFile, browserPolicies(kChromiumPolicies, inForce, false), ok, error);
-        place(kFirefoxFile, browserPolicies(kFirefoxPolicies, inForce, true), ok, error);
+        placeFirefox(inForce, ok, error);
         return ok;
     }
 
@@ -274,6 +407,53 @@ private:
         std::string failed;
         if (!linux_files::replaceFile(file, content, failed))
             return note(ok, error, failed);
+        return true;
+    }
+
+    // Firefox's one policy file: Quaylo's own, or the administrator's with Quaylo's merged in.
+    // An administrator's file is never removed, and given back as it was when the checks go.
+    void placeFirefox(const std::set<std::string> &inForce, bool &ok, std::string &error)
+    {
+        const fs::path file = at(kFirefoxFile);
+        std::string current, own;
+        const bool exists = readWhole(file, current);
+        const bool administrators = exists && current.find(kMadeByQuaylo) == std::string::npos;
+        bool hasOwn = administrators;
+        if (administrators)
+            own = current;
+        else
+            hasOwn = readWhole(at(kFirefoxKept), own);
+        const std::string ours = browserPolicies(kFirefoxPolicies, inForce, true);
+        if (!hasOwn) {
+            place(kFirefoxFile, ours, ok, error);
+            return;
+        }
+        if (ours.empty()) {
+            if (!administrators)
+                place(kFirefoxFile, own, ok, error);
+            place(kFirefoxKept, {}, ok, error);
+            return;
+        }
+        const std::optional<std::string> merged = mergedBrowserPolicies(own, kFirefoxPolicies, inForce);
+        if (!merged) {
+            note(ok, error, file.string() + " is the administrator's and has no \"policies\" object to add to; left as it is");
+            return;
+        }
+        // The administrator's file is safe beside it before it is replaced.
+        bool kept = true;
+        place(kFirefoxKept, own, kept, error);
+        if (kept)
+            place(kFirefoxFile, *merged, ok, error);
+        else
+            ok = false;
+    }
+
+    static bool readWhole(const fs::path &file, std::string &content)
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in.is_open())
+            return false;
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
     }
 

@@ -107,3 +107,34 @@ TEST_F(DesktopPolicies, TheSameChecksAgainTouchNothingAndNoneTakesEverythingAway
     for (const fs::path &file : files)
         EXPECT_FALSE(fs::exists(root / file)) << file << " stayed after its checks were undone";
 }
+
+// Firefox reads one policy file: an administrator's own is merged with, never replaced or removed.
+TEST_F(DesktopPolicies, AnAdministratorsFirefoxPoliciesStayAndAreGivenBackWhenTheChecksGo)
+{
+    const fs::path firefox = root / files[4];
+    fs::create_directories(firefox.parent_path());
+    const std::string own = "{\n  \"policies\": {\n    \"Homepage\": {\"URL\": \"https://cafe.example/\", \"Locked\": true},\n"
+                            "    \"OfferToSaveLogins\": true\n  }\n}\n";
+    std::ofstream(firefox) << own;
+
+    std::string error;
+    ASSERT_TRUE(policies->enforce({"29"}, error)) << error;
+    const std::string merged = contentOf(firefox);
+    EXPECT_NE(merged.find("\"Homepage\": {\"URL\": \"https://cafe.example/\", \"Locked\": true}"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("\"PasswordManagerEnabled\": false"), std::string::npos) << merged;
+    EXPECT_EQ(merged.find("\"OfferToSaveLogins\": false"), std::string::npos) << "the administrator's own value was overruled";
+    const std::string check = "python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + firefox.string();
+    EXPECT_EQ(std::system(check.c_str()), 0) << merged;
+    ASSERT_TRUE(policies->enforce({"29", "44"}, error)) << error;
+    EXPECT_NE(contentOf(firefox).find("\"DisableDeveloperTools\": true"), std::string::npos);
+
+    ASSERT_TRUE(policies->enforce({}, error)) << error;
+    EXPECT_EQ(contentOf(firefox), own) << "not given back as it was";
+    EXPECT_FALSE(fs::exists(firefox.string() + ".quaylo-kept"));
+
+    // A file this reader cannot add to stays untouched, and that is an error.
+    std::ofstream(firefox, std::ios::trunc) << "{\"policies\": [";
+    EXPECT_FALSE(policies->enforce({"29"}, error));
+    EXPECT_NE(error.find("administrator's"), std::string::npos) << error;
+    EXPECT_EQ(contentOf(firefox), "{\"policies\": [");
+}
