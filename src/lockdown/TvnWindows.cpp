@@ -36,10 +36,9 @@ void TvnWindows::Poke()
 
 bool TvnWindows::takes(const platform::WindowInfo &window)
 {
-    // A class is not asked for: on X11 a window may have none, and it must not escape for that
-    // (on Windows every window has one).
-    return window.visible && !window.caption.empty() && window.className != "Shell_TrayWnd"
-           && window.className != "Progman";
+    // Neither a caption nor a class is asked for: a program need not give its window either, and
+    // must not escape for that (an untitled full-screen window could pose as the logon screen).
+    return window.visible && window.className != "Shell_TrayWnd" && window.className != "Progman";
 }
 
 void TvnWindows::Update()

@@ -8,6 +8,48 @@
 
 #include <QTemporaryDir>
 
+// Beside the logon screen no foreign window lasts, titled or not, and not one that keeps out of
+// every window manager's care (override-redirect) over the whole screen.
+TEST(WindowManagerProcess, EveryForeignWindowEndsBesideTheLogonScreenTitledOrNot)
+{
+    QTemporaryDir dir;
+    KioskDesktop desktop{dir.path()};
+    if (!desktop.available())
+        GTEST_SKIP() << "no X server (scripts/test starts one)";
+    desktop.settings()->setPaymentDevice(0);
+    QProcess kiosk;
+    kiosk.setProcessEnvironment(desktop.environment);
+    kiosk.start(QStringLiteral(QUAYLO_KIOSK_PATH), {});
+    ASSERT_TRUE(kiosk.waitForStarted(5000));
+    ASSERT_TRUE(desktop.waitForLogonScreen());
+
+    struct Foreign
+    {
+        const char *what;
+        QString program;
+        QStringList arguments;
+    };
+    const Foreign table[] = {
+        {"titled", QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("foreign"), QStringLiteral("hello")}},
+        {"untitled", QStringLiteral(QUAYLO_FOREIGN_WINDOW_PATH), {}},
+        {"untitled override-redirect over the whole screen", QStringLiteral(QUAYLO_FOREIGN_WINDOW_PATH),
+         {QStringLiteral("--override-redirect")}},
+    };
+    for (const Foreign &foreign : table) {
+        QProcess program;
+        program.setProcessEnvironment(desktop.environment);
+        program.start(foreign.program, foreign.arguments);
+        ASSERT_TRUE(program.waitForStarted(5000)) << foreign.what;
+        EXPECT_TRUE(program.waitForFinished(3000)) << foreign.what << ": still there after 3 s";
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    kiosk.kill();
+    kiosk.waitForFinished(5000);
+}
+
 TEST(WindowManagerProcess, ForeignProgramsEndBeforeASessionAndStayWhenTheProfileAllowsThem)
 {
     QTemporaryDir dir;

@@ -143,18 +143,21 @@ TEST_F(WindowManagerTest, BeforeTheFirstSessionEveryForeignProgramButTheProtecte
     const auto explorer = desktop.add(8, "C:\\Windows\\Explorer.EXE", "Dokumente");
     desktop.programs[8].obeysClose = false;
     desktop.add(1, "/usr/bin/quaylo", "the kiosk itself");
-    desktop.add(9, "C:\\Windows\\PDFCreator.exe", "");  // no caption: not a window the tracker takes
+    desktop.add(9, "C:\\Windows\\PDFCreator.exe", "");  // no caption: taken, and protected
     desktop.add(10, "/usr/bin/sneaky", "No class", "");    // no class (X11 allows it): still taken
+    desktop.add(11, "/usr/bin/untitled", "");              // no caption: still taken
     rules({rule("*", waAllow)}, true);                    // the rules do not matter yet
     tick();
     EXPECT_FALSE(running(5));
     EXPECT_FALSE(running(10));
+    EXPECT_FALSE(running(11));
     EXPECT_TRUE(running(6));
+    EXPECT_TRUE(running(9));
     EXPECT_TRUE(running(7));
     EXPECT_EQ(std::count(desktop.closed.begin(), desktop.closed.end(), explorer), 1); // Explorer only asked
     EXPECT_TRUE(desktop.terminated.empty());
-    tick(); // the ended program's window is gone from the list; not its own window, not the nameless one
-    EXPECT_EQ(security.Windows().Items().size(), 3U);
+    tick(); // the ended programs' windows are gone from the list; not its own window
+    EXPECT_EQ(security.Windows().Items().size(), 4U);
 }
 
 TEST_F(WindowManagerTest, DuringASessionTheRulesDecide)
