@@ -28,6 +28,7 @@
 #include "platform/BrowserTraces.h"
 #include "platform/Drives.h"
 #include "platform/KeyboardHook.h"
+#include "platform/ProcessList.h"
 #include "platform/ScreenSaverControl.h"
 #include "platform/Spooler.h"
 #include "platform/SystemIdentity.h"
@@ -98,6 +99,13 @@ int main(int argc, char **argv)
         module.Loaded();
         module.setWindowSystem(
             openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:"));
+        if (TvnWindowSecurity *windows = module.WindowSecurity()) {
+            // An administrator's account runs more than what a session left behind.
+            if (platform::isAdministrator())
+                qCInfo(lcKiosk) << "run by an administrator: the programs a session leaves running are not ended";
+            else
+                windows->Leftovers().setProcessList(platform::processesOfThisAccount);
+        }
         module.setBrowserTraces(platform::openBrowserTraces(std::string()));
         {
             std::string drivesError;

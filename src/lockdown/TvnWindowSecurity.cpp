@@ -6,7 +6,7 @@
 namespace quaylo {
 
 TvnWindowSecurity::TvnWindowSecurity(platform::WindowSystem &system, QObject *owner)
-    : TvnComponent(owner), m_system(system), m_ender(system), m_windows(system, m_ender, this)
+    : TvnComponent(owner), m_system(system), m_ender(system), m_leftovers(system), m_windows(system, m_ender, this)
 {
     m_windows.OnNewWindow = [this](TvnWindows &, const TvnWindowItem &window) { check(window, true); };
     m_windows.OnWindowChange = [this](TvnWindows &, const TvnWindowItem &window) { check(window, false); };
@@ -92,6 +92,9 @@ void TvnWindowSecurity::HandleBusMessage(TMessage &message)
         break;
     case bus::RemovableMediumReleased:
         m_mediumBlocked = false;
+        break;
+    case bus::SessionEnded:
+        m_leftovers.EndAll();
         break;
     default:
         break;

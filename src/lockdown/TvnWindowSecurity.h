@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TvnComponent.h"
+#include "lockdown/LeftoverProcesses.h"
 #include "lockdown/ProcessEnder.h"
 #include "lockdown/TvnWindows.h"
 #include "profile/ProfileSections.h"
@@ -12,7 +13,7 @@ namespace quaylo {
 
 // The window manager: every new or changed foreign window is checked against the profile's window
 // rules; before the first session and while a removable medium is blocked every foreign program
-// but the protected ones is ended.
+// but the protected ones is ended; when a session ends, so is every program it left running.
 class TvnWindowSecurity : public TvnComponent
 {
 public:
@@ -31,6 +32,7 @@ public:
 
     TvnWindows &Windows() { return m_windows; }
     ProcessEnder &Ender() { return m_ender; }
+    LeftoverProcesses &Leftovers() { return m_leftovers; }
 
     void ApplyProfile() override;
 
@@ -43,6 +45,7 @@ private:
 
     platform::WindowSystem &m_system;
     ProcessEnder m_ender;
+    LeftoverProcesses m_leftovers;
     TvnWindows m_windows;
     QPointer<TRemoteClient> m_remoteClient;
     bool m_screenSaverRunning = false;

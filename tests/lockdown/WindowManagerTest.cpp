@@ -290,3 +290,29 @@ TEST(WindowTracking, DrivenByDesktopChangesTheLooksComeInBursts)
     windows.Poke();
     EXPECT_FALSE(windows.Timer().isActive()) << "off: a change does not wake it";
 }
+
+// What a session leaves running under the kiosk's account ends with it, windows or not.
+TEST_F(WindowManagerTest, WhenASessionEndsEveryProgramItLeftRunningEndsWindowsOrNot)
+{
+    using platform::AccountProcess;
+    // The kiosk is pid 1, started at mark 100 by the session script (pid 20, started at 50).
+    const std::vector<AccountProcess> processes{
+        {20, 1000, "quaylo-session", 50}, // started the kiosk: stays
+        {30, 1000, "dbus-daemon", 60},    // the session's own, from before the kiosk: stays
+        {1, 20, "quaylo", 100},           // the kiosk itself
+        {40, 1, "quaylo-shutdown", 150},  // protected
+        {50, 30, "keylogger", 200},       // no window, left by the customer: ends
+        {60, 1, "firefox-esr", 210},      // ends
+        {70, 60, "plugin-container", 220} // ends
+    };
+    for (const AccountProcess &process : processes)
+        desktop.programs.try_emplace(process.pid);
+    security.Leftovers().setProcessList([&] { return processes; });
+    BroadcastBusMessage(bus::SessionEnded);
+    EXPECT_EQ(desktop.terminated, (std::vector<std::uint32_t>{50, 60, 70}));
+
+    desktop.terminated.clear();
+    security.Leftovers().setProcessList({});
+    BroadcastBusMessage(bus::SessionEnded);
+    EXPECT_TRUE(desktop.terminated.empty()) << "without a list (an administrator's kiosk) nothing ends";
+}

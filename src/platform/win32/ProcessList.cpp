@@ -1,0 +1,65 @@
+#include "platform/ProcessList.h"
+
+#include "platform/win32/Utf16.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cwchar>
+#include <vector>
+
+namespace quaylo::platform {
+
+namespace {
+
+std::vector<BYTE> userOf(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size))
+        user.clear();
+    CloseHandle(token);
+    return user;
+}
+
+bool sameAccount(const std::vector<BYTE> &a, const std::vector<BYTE> &b)
+{
+    return !a.empty() && !b.empty()
+           && EqualSid(reinterpret_cast<const TOKEN_USER *>(a.data())->User.Sid, reinterpret_cast<const TOKEN_USER *>(b.data())->User.Sid);
+}
+
+} // namespace
+
+std::vector<AccountProcess> processesOfThisAccount()
+{
+    std::vector<AccountProcess> processes;
+    const std::vector<BYTE> self = userOf(GetCurrentProcess());
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (!process)
+            continue; // another account's, or gone
+        FILETIME created{}, exited{}, kernel{}, user{};
+        if (sameAccount(userOf(process), self) && GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+            AccountProcess found;
+            found.pid = entry.th32ProcessID;
+            found.parent = entry.th32ParentProcessID;
+            found.name = win32::toUtf8(entry.szExeFile, std::wcslen(entry.szExeFile));
+            found.started = (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+            processes.push_back(std::move(found));
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return processes;
+}
+
+} // namespace quaylo::platform
