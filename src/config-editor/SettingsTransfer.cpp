@@ -60,7 +60,15 @@ bool importSettings(platform::Registry &registry, const QString &file, QString &
         error = QStringLiteral("%1 is too large for a settings file").arg(file);
         return false;
     }
-    const QByteArray bytes = in.readAll();
+    return importSettingsText(registry, in.readAll(), file, error);
+}
+
+bool importSettingsText(platform::Registry &registry, QByteArrayView bytes, const QString &file, QString &error)
+{
+    if (bytes.size() > kMaxFileBytes) {
+        error = QStringLiteral("%1 is too large for a settings file").arg(file);
+        return false;
+    }
     const auto text = regtool::decodeRegFile(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!text) {
         error = QStringLiteral("%1 is neither UTF-16 nor UTF-8 text").arg(file);

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace quaylo {
@@ -12,5 +13,7 @@ bool exportSettings(platform::Registry &registry, const QString &file, QString &
 // Applies such a file. Only the terminal's own key is touched: a file naming any other key is
 // refused whole before anything is written.
 bool importSettings(platform::Registry &registry, const QString &file, QString &error);
+// The same for the file's bytes; `file` names it in the error.
+bool importSettingsText(platform::Registry &registry, QByteArrayView bytes, const QString &file, QString &error);
 
 } // namespace quaylo

@@ -68,6 +68,8 @@ TQuayloService::TQuayloService(std::shared_ptr<platform::Registry> registry, Par
 {
     if (!m_parts.peerAccount)
         m_parts.peerAccount = systemPeerAccount;
+    if (m_parts.spooler)
+        m_printControl = std::make_unique<TvnPrintControl>(m_parts.spooler.get());
     LocalConfig.setTerminalType(ttSiteTerminal);
     // Only programs of this computer may ask; the check of their account follows on connect.
     const platform::LocalLinkEndpoint endpoint = platform::localLinkEndpoint();
@@ -97,8 +99,6 @@ void TQuayloService::ServiceCreate()
             qCInfo(lcService) << "both Delete keys are off from the next start of the system";
     });
     swallowExceptions(lcService(), [this] { addFirewallExceptions(); });
-    if (m_parts.spooler)
-        m_printControl = std::make_unique<TvnPrintControl>(m_parts.spooler.get());
     swallowExceptions(lcService(), [this] { ensureTerminalIdentity(); });
     swallowExceptions(lcService(), [] {
         const int held = platform::holdProgramFiles(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(),
@@ -203,13 +203,20 @@ void TQuayloService::admit(TvnConnectionItem &connection)
 void TQuayloService::ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message)
 {
     const auto peer = m_peers.find(&connection);
-    if (peer == m_peers.end() || message.isEmpty())
+    if (peer == m_peers.end())
+        return;
+    HandleKioskMessage(peer->second, message, [&connection](const QByteArray &answer) { connection.Send(answer); });
+}
+
+void TQuayloService::HandleKioskMessage(const platform::PeerAccount &peer, QByteArrayView message, const Reply &reply)
+{
+    if (message.isEmpty())
         return;
     const auto command = static_cast<TSessionCommand>(static_cast<unsigned char>(message[0]));
-    const QByteArrayView body = QByteArrayView(message).sliced(1);
+    const QByteArrayView body = message.sliced(1);
     switch (command) {
-    case cmdExecSysSecurityData: executeSecurity(connection, peer->second, body); break;
-    case cmdExecPrintData: executePrint(peer->second, body); break;
+    case cmdExecSysSecurityData: executeSecurity(peer, body, reply); break;
+    case cmdExecPrintData: executePrint(peer, body); break;
     case cmdExecCtrlAltDelData: executeCtrlAltDel(body); break;
     default: break; // the kiosks' own address relay (33) included: only what this service heard goes out
     }
@@ -233,7 +240,7 @@ std::optional<Record> recordOf(QByteArrayView body, const char *what)
 
 } // namespace
 
-void TQuayloService::executeSecurity(TvnConnectionItem &connection, const platform::PeerAccount &peer, QByteArrayView body)
+void TQuayloService::executeSecurity(const platform::PeerAccount &peer, QByteArrayView body, const Reply &reply)
 {
     const auto record = recordOf<TSysSecurityRec>(body, "policy");
     if (!record)
@@ -259,7 +266,7 @@ void TQuayloService::executeSecurity(TvnConnectionItem &connection, const platfo
     // The kiosk logs it too, where whoever looks after the terminal looks first.
     const QString report = incomplete.join(QStringLiteral("; "));
     qCCritical(lcService).noquote() << "policies for" << request.account << "not in force:" << report;
-    connection.Send(buildMessage(cmdError, encodeServiceError(report)));
+    reply(buildMessage(cmdError, encodeServiceError(report)));
 }
 
 void TQuayloService::executePrint(const platform::PeerAccount &peer, QByteArrayView body)

@@ -71,13 +71,17 @@ public:
     void ServerTimerTimer();
     void Timer1Timer();
 
+    // One message of an admitted kiosk, as the link delivered it; `reply` answers that kiosk.
+    using Reply = std::function<void(const QByteArray &message)>;
+    void HandleKioskMessage(const platform::PeerAccount &peer, QByteArrayView message, const Reply &reply);
+
 private:
     void admit(TvnConnectionItem &connection);
     void ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message);
     void UDPServerUDPRead();
     void Announced(const QHostAddress &sender, int interfaceIndex);
     void RelayServerAddress(const QString &address);
-    void executeSecurity(TvnConnectionItem &connection, const platform::PeerAccount &peer, QByteArrayView body);
+    void executeSecurity(const platform::PeerAccount &peer, QByteArrayView body, const Reply &reply);
     void executePrint(const platform::PeerAccount &peer, QByteArrayView body);
     void executeCtrlAltDel(QByteArrayView body);
     void addFirewallExceptions();

@@ -3,6 +3,8 @@
 #include "CCTalkFuzzTarget.h"
 #include "ProfileFuzzTarget.h"
 #include "ProtocolFuzzTarget.h"
+#include "ServiceLinkFuzzTarget.h"
+#include "SettingsFileFuzzTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +43,14 @@ TEST(CorpusReplay, SavedProtocolInputs)
 TEST(CorpusReplay, SavedCCTalkInputs)
 {
     EXPECT_GT(replay("cctalk", quaylo::fuzz::fuzzCCTalkLine), 0);
+}
+
+TEST(CorpusReplay, SavedServiceLinkInputs)
+{
+    EXPECT_GT(replay("service-link", quaylo::fuzz::fuzzServiceLinkInput), 0);
+}
+
+TEST(CorpusReplay, SavedSettingsFileInputs)
+{
+    EXPECT_GT(replay("settings-file", quaylo::fuzz::fuzzSettingsFileInput), 0);
 }
