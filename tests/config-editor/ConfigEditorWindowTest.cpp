@@ -205,6 +205,26 @@ TEST_F(ConfigEditorWindow, TheAdministratorPasswordIsStoredOnlyWhileItsPanelShow
     EXPECT_EQ(messages, std::vector<int>{123});
 }
 
+// The server discovery learned first is shown; forgotten on OK, the next announcement is learned.
+TEST_F(ConfigEditorWindow, TheLearnedServerIsShownAndForgottenOnlyWithOk)
+{
+    ASSERT_TRUE(config.setLearnedServer(QStringLiteral("10.0.0.5")));
+    open();
+    EXPECT_EQ(ui().lbLearnedServerAddress->text(), u"10.0.0.5");
+    ASSERT_TRUE(ui().btnForgetServer->isEnabled());
+    ui().btnForgetServer->click();
+    EXPECT_EQ(ui().lbLearnedServerAddress->text(), u"none yet");
+    EXPECT_FALSE(ui().btnForgetServer->isEnabled());
+    EXPECT_EQ(config.LearnedServer(), u"10.0.0.5") << "forgotten before OK";
+    window->reject();
+    open();
+    EXPECT_EQ(ui().lbLearnedServerAddress->text(), u"10.0.0.5") << "Cancel forgot it";
+
+    ui().btnForgetServer->click();
+    ASSERT_TRUE(window->Accept());
+    EXPECT_TRUE(config.LearnedServer().isEmpty());
+}
+
 TEST_F(ConfigEditorWindow, AFailedWriteShowsMessage42AndKeepsTheWindowOpen)
 {
     window->show();
