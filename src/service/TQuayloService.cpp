@@ -335,7 +335,8 @@ void TQuayloService::RelayServerAddress(const QString &address)
 {
     qCInfo(lcService).noquote() << "the management server announced itself from" << address;
     const QByteArray message = buildMessage(cmdServerIPData, encodeServerAddress(address));
-    for (const auto &[connection, peer] : m_peers) {
+    for (const auto &admitted : m_peers) {
+        TvnConnectionItem *connection = admitted.first;
         if (connection->Connected())
             swallowExceptions(lcService(), [&] { connection->Send(message); });
     }
