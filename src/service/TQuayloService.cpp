@@ -16,7 +16,6 @@
 #include <QTcpSocket>
 #include <QUuid>
 
-
 namespace quaylo {
 
 namespace {

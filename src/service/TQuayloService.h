@@ -29,7 +29,6 @@ namespace quaylo {
 class TQuayloService : public QObject
 {
 public:
-    static constexpr int LinkPort = 7468;
     static constexpr int AnnouncementPort = 7469;
     // The longest message of the local link: a command byte and the print-command record.
     static constexpr qsizetype MaxLinkMessage = 1 + 524;
