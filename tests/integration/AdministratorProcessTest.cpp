@@ -35,6 +35,11 @@ protected:
         const QDir built = QFileInfo(QStringLiteral(QUAYLO_KIOSK_PATH)).dir();
         kioskPath = folder.filePath(QStringLiteral("quaylo"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUAYLO_KIOSK_PATH), kioskPath));
+        // The copy still runs as from a build tree, taking the test's settings store and journal:
+        // an installed kiosk would use the machine's own.
+        QFile cache(dir.filePath(QStringLiteral("CMakeCache.txt")));
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.close();
         ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("Languages")), folder.filePath(QStringLiteral("Languages"))));
         ASSERT_TRUE(QFile::link(QStringLiteral(QUAYLO_SHUTDOWN_PATH), folder.filePath(QStringLiteral("quaylo-shutdown"))));
         ASSERT_TRUE(QFile::link(QStringLiteral(QUAYLO_COMPANION_PATH), folder.filePath(QStringLiteral("qycontrol"))));

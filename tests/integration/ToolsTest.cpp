@@ -92,7 +92,8 @@ TEST(DiagConfig, AnEmptyStorePrintsEveryDefault)
     const Result result = runTool(kDiag, {QStringLiteral("--config")}, dir.filePath(QStringLiteral("none.db")));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QJsonObject values = QJsonDocument::fromJson(result.out).object();
-    EXPECT_EQ(values.size(), 45 + 3);
+    EXPECT_EQ(values.size(), 45 + 4);
+    EXPECT_EQ(values.value(QStringLiteral("LearnedServer")).toString(), QString()) << "none learned yet";
     EXPECT_EQ(values.value(QStringLiteral("FindServer")).toBool(), true);
     EXPECT_EQ(values.value(QStringLiteral("HotKey")).toInt(), 49271);
     EXPECT_EQ(values.value(QStringLiteral("Password")).toString(), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
