@@ -1,6 +1,7 @@
 // The machine's Run value and serial ports under Wine.
 #include "platform/Accounts.h"
 #include "platform/AutoLogon.h"
+#include "platform/ProcessList.h"
 #include "platform/Autostart.h"
 #include "platform/SerialPorts.h"
 #include "platform/UserShell.h"
@@ -102,4 +103,15 @@ TEST(Win32Setup, TheShellsOpenVerbReportsWhatItCannotOpen)
     std::string error;
     EXPECT_FALSE(quaylo::platform::openAsInvokingUser("C:\\no such folder\\no such file.quaylo-none", error));
     EXPECT_NE(error.find("error"), std::string::npos) << error;
+}
+
+// The account's processes from a process snapshot: this program among them, by its file name.
+TEST(Win32Processes, ThisProgramIsListedWithItsNameAndStart)
+{
+    const auto processes = quaylo::platform::processesOfThisAccount();
+    const auto self = std::find_if(processes.begin(), processes.end(),
+                                   [](const quaylo::platform::AccountProcess &p) { return p.pid == GetCurrentProcessId(); });
+    ASSERT_NE(self, processes.end());
+    EXPECT_EQ(self->name, "platform_tests.exe");
+    EXPECT_GT(self->started, 0U);
 }
