@@ -11,10 +11,11 @@ namespace {
 constexpr int kCheckMs = 50;
 
 // The Windows names of this system's programs and of a PDF printer it works with, the development
-// environment it is built with, and the Linux names of its own programs.
+// environment it is built with, and the Linux names of its own programs; the companion the kiosk
+// keeps running is among them.
 const char *const kProtected[] = {"Palmora.exe", "Mervane.exe", "Quaylo.exe", "PDFCreator.exe", "qtcreator.exe",
                                   "qtcreator",   "quaylo",      "quaylo-service", "quaylo-config", "quaylo-shutdown",
-                                  "QuayloSC.exe", "QuayloConfig.exe", "Shutdown.exe"};
+                                  "QuayloSC.exe", "QuayloConfig.exe", "Shutdown.exe", "QYControl.exe", "qycontrol"};
 
 void report(const ProcessEnder::Done &done, int result)
 {

@@ -301,6 +301,7 @@ TEST_F(WindowManagerTest, WhenASessionEndsEveryProgramItLeftRunningEndsWindowsOr
         {30, 1000, "dbus-daemon", 60},    // the session's own, from before the kiosk: stays
         {1, 20, "quaylo", 100},           // the kiosk itself
         {40, 1, "quaylo-shutdown", 150},  // protected
+        {45, 1, "qycontrol", 160},        // the kiosk's companion: stays
         {50, 30, "keylogger", 200},       // no window, left by the customer: ends
         {60, 1, "firefox-esr", 210},      // ends
         {70, 60, "plugin-container", 220} // ends
