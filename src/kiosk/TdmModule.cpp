@@ -122,6 +122,9 @@ TdmModule::~TdmModule()
     Security.setCdLock(false);
     Security.setDrives(nullptr);
     USBLock.setDrives(nullptr);
+    // The watchers it pokes go before the window system does.
+    if (m_windowSystem)
+        m_windowSystem->setChangeListener({});
 }
 
 void TdmModule::Loaded()
@@ -156,6 +159,8 @@ void TdmModule::DataModuleCreate()
 
 void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
 {
+    if (m_windowSystem)
+        m_windowSystem->setChangeListener({});
     m_desktopChanges.reset();
     m_windowSecurity.reset();
     m_programControl.reset();
@@ -182,6 +187,11 @@ void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
         return;
     m_windowSecurity->Windows().setChangeDriven(true);
     m_programControl->setChangeDriven(true);
+    // Whichever of them reads a change, both hear of it.
+    m_windowSystem->setChangeListener([this] {
+        m_windowSecurity->Windows().Poke();
+        m_programControl->Poke();
+    });
     m_desktopChanges = std::make_unique<QSocketNotifier>(changes, QSocketNotifier::Read);
     connect(m_desktopChanges.get(), &QSocketNotifier::activated, this, [this] {
         swallowExceptions(lcKiosk(), [this] {
@@ -190,8 +200,6 @@ void TdmModule::setWindowSystem(std::unique_ptr<platform::WindowSystem> system)
                 m_windowSecurity->Windows().Update();
             else
                 m_windowSystem->topLevelWindows();
-            m_windowSecurity->Windows().Poke();
-            m_programControl->Poke();
         });
     });
 }

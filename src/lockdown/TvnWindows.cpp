@@ -63,7 +63,8 @@ void TvnWindows::Update()
 
     for (auto it = m_items.begin(); it != m_items.end();) {
         const auto found = byHandle.find((*it)->Handle);
-        if (found != byHandle.end() && takes(*found->second)) {
+        // A handle is reused once its window is gone: under another program it is a new window.
+        if (found != byHandle.end() && takes(*found->second) && found->second->pid == (*it)->ProcessId) {
             TvnWindowItem fresh = TvnWindowItem::from(*found->second);
             const bool changed = fresh.Caption != (*it)->Caption || fresh.Foreground != (*it)->Foreground;
             if (changed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     virtual int changeDescriptor() { return -1; }
     // Whether changes are known that the next topLevelWindows() has not reported yet.
     virtual bool changesPending() { return false; }
+    // Told whenever a call, whoever made it, took news of a change off the descriptor: a watcher
+    // that stopped looking must hear of it though the descriptor will not signal it again.
+    virtual void setChangeListener(std::function<void()> listener) { (void)listener; }
 };
 
 // For the display the kiosk runs on ("" for the default). Null, with the reason, when there is none.

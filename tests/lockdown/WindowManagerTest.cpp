@@ -160,6 +160,19 @@ TEST_F(WindowManagerTest, BeforeTheFirstSessionEveryForeignProgramButTheProtecte
     EXPECT_EQ(security.Windows().Items().size(), 4U);
 }
 
+// A window system reuses the handles of closed windows: a new program's window under the handle
+// of one ended since the last look is a new window, not the old one unchanged.
+TEST_F(WindowManagerTest, ANewProgramsWindowUnderAnEndedOnesHandleIsStillEnded)
+{
+    const auto handle = desktop.add(5, "/usr/bin/xterm", "Terminal");
+    tick();
+    ASSERT_FALSE(running(5));
+    desktop.add(12, "/usr/bin/xterm", "Terminal");
+    desktop.windows.back().handle = handle;
+    tick();
+    EXPECT_FALSE(running(12));
+}
+
 TEST_F(WindowManagerTest, DuringASessionTheRulesDecide)
 {
     startSession(stPrepaid);

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <climits>
+#include <functional>
 
 namespace quaylo::platform {
 
@@ -80,7 +82,7 @@ public:
     {
         const auto previous = XSetErrorHandler(ignoreErrors);
         const Window root = DefaultRootWindow(m_display);
-        takeEvents(root);
+        takeChanges();
         const bool changes = m_listChanged || !m_stale.empty();
         if (m_listChanged) {
             m_listChanged = false;
@@ -115,6 +117,7 @@ public:
         if (changes)
             XSync(m_display, False); // the requests of the changes out, their errors in while ignored
         XSetErrorHandler(previous);
+        takeChanges();
         return windows;
     }
 
@@ -129,6 +132,7 @@ public:
         }
         XSync(m_display, False);
         XSetErrorHandler(previous);
+        takeChanges();
         return true;
     }
 
@@ -141,7 +145,27 @@ public:
 
     bool changesPending() override { return m_listChanged || !m_stale.empty() || XQLength(m_display) > 0; }
 
+    void setChangeListener(std::function<void()> listener) override { m_changeListener = std::move(listener); }
+
     bool responds(std::uintptr_t handle, int timeoutMs) override
+    {
+        const bool answered = waitForPing(handle, timeoutMs);
+        takeChanges();
+        return answered;
+    }
+
+    std::unique_ptr<ProcessHandle> openProcess(std::uint32_t pid) override
+    {
+        if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX))
+            return nullptr;
+        const int fd = openPidfd(static_cast<pid_t>(pid));
+        return fd < 0 ? nullptr : std::make_unique<PidfdProcess>(fd);
+    }
+
+    std::uint32_t currentProcessId() override { return static_cast<std::uint32_t>(getpid()); }
+
+private:
+    bool waitForPing(std::uintptr_t handle, int timeoutMs)
     {
         const auto window = static_cast<Window>(handle);
         const Window root = DefaultRootWindow(m_display);
@@ -171,21 +195,19 @@ public:
         }
     }
 
-    std::unique_ptr<ProcessHandle> openProcess(std::uint32_t pid) override
+    // Every call that reads the connection (each XSync does) takes what it brought: recorded for
+    // the next snapshot, and told to the listener, as the descriptor has nothing left to signal.
+    void takeChanges()
     {
-        if (pid == 0 || pid > static_cast<std::uint32_t>(INT_MAX))
-            return nullptr;
-        const int fd = openPidfd(static_cast<pid_t>(pid));
-        return fd < 0 ? nullptr : std::make_unique<PidfdProcess>(fd);
+        if (takeEvents(DefaultRootWindow(m_display)) && m_changeListener)
+            m_changeListener();
     }
 
-    std::uint32_t currentProcessId() override { return static_cast<std::uint32_t>(getpid()); }
-
-private:
     // What changed since the last tick: the list of windows (a window made, gone, shown, hidden,
-    // framed), or a window's own properties.
-    void takeEvents(Window root)
+    // framed), or a window's own properties. Whether anything did.
+    bool takeEvents(Window root)
     {
+        bool changed = false;
         while (XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
@@ -194,8 +216,10 @@ private:
                 m_listChanged = true;
                 break;
             case DestroyNotify:
+                // Its id may come back for another client's window, which must be read and
+                // listened to afresh.
                 m_listChanged = true;
-                m_stale.insert(event.xdestroywindow.window);
+                m_cache.erase(event.xdestroywindow.window);
                 break;
             case MapNotify:
                 m_listChanged = true;
@@ -210,26 +234,33 @@ private:
                 m_stale.insert(event.xreparent.window);
                 break;
             case PropertyNotify:
-                if (event.xproperty.window == root)
-                    m_listChanged |= event.xproperty.atom == m_clientList;
-                else
+                if (event.xproperty.window != root)
                     m_stale.insert(event.xproperty.window);
+                else if (event.xproperty.atom == m_clientList)
+                    m_listChanged = true;
+                else
+                    continue;
                 break;
             default:
-                break;
+                continue;
             }
+            changed = true;
         }
+        return changed;
     }
 
-    // With a window manager its client list; without one the root's children, each taken down to
-    // the window that carries WM_STATE when a frame holds one.
+    // The window manager's client list, where one keeps it, and the root's children, each taken
+    // down to the window that carries WM_STATE when a frame holds one: a window kept out of the
+    // window manager's care (override-redirect) is in no list, and any program may write the list.
     std::vector<Window> clientWindows(Window root)
     {
         std::vector<Window> clients = windowList(root, m_clientList);
-        if (!clients.empty())
-            return clients;
-        for (const Window child : children(root))
-            clients.push_back(clientOf(child));
+        std::unordered_set<Window> listed(clients.begin(), clients.end());
+        for (const Window child : children(root)) {
+            const Window client = clientOf(child);
+            if (listed.insert(client).second)
+                clients.push_back(client);
+        }
         return clients;
     }
 
@@ -424,6 +455,7 @@ private:
     Atom m_clientList, m_activeWindow, m_wmName, m_utf8, m_wmState, m_wmProtocols, m_deleteWindow, m_ping;
     long m_pingSerial = 0;
     bool m_hasXRes = false;
+    std::function<void()> m_changeListener;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -237,4 +238,59 @@ TEST_F(X11Windows, APingIsAnsweredByALiveProgramAndNotByAHungOne)
     EXPECT_TRUE(system->responds(plain->handle, 200)) << "a window that takes no ping counts as answering";
     // The answer of the hung one's ping never comes; a later ping of the live one is not mistaken.
     EXPECT_TRUE(system->responds(answers->handle, 2000));
+}
+
+// A change read off the connection by any call (here a ping's round trip) leaves the descriptor
+// with nothing to signal: the listener hears of it instead, and the next snapshot holds it.
+TEST_F(X11Windows, AChangeReadByAnyCallIsToldToTheListener)
+{
+    system->topLevelWindows();
+    int told = 0;
+    system->setChangeListener([&] { ++told; });
+    Display *own = XOpenDisplay(display.c_str());
+    ASSERT_NE(own, nullptr);
+    const Window window = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 100, 50, 0, 0, 0);
+    XStoreName(own, window, "read by a ping");
+    XMapWindow(own, window);
+    XSync(own, False);
+
+    pollfd signalled{system->changeDescriptor(), POLLIN, 0};
+    ASSERT_EQ(poll(&signalled, 1, 2000), 1) << "the server never told of the new window";
+    EXPECT_TRUE(system->responds(window, 200));
+    EXPECT_GT(told, 0);
+    signalled.revents = 0;
+    EXPECT_EQ(poll(&signalled, 1, 0), 0) << "the change was still there to be signalled";
+    EXPECT_TRUE(system->changesPending());
+    const auto windows = system->topLevelWindows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
+                            [&](const WindowInfo &info) { return info.handle == window && info.visible; }));
+    system->setChangeListener({});
+    XCloseDisplay(own);
+}
+
+// Any program may write the root's client list, and a window kept out of the window manager's
+// care is in none: the root's own children are read besides the list.
+TEST_F(X11Windows, AWindowOutsideTheClientListIsStillSeen)
+{
+    Display *own = XOpenDisplay(display.c_str());
+    ASSERT_NE(own, nullptr);
+    const Window root = DefaultRootWindow(own);
+    const Window listed = XCreateSimpleWindow(own, root, 0, 0, 100, 50, 0, 0, 0);
+    XStoreName(own, listed, "listed");
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window hidden = XCreateWindow(own, root, 0, 0, 200, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                        CWOverrideRedirect, &attributes);
+    const Atom clientList = XInternAtom(own, "_NET_CLIENT_LIST", False);
+    XChangeProperty(own, root, clientList, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char *>(&listed), 1);
+    XMapWindow(own, listed);
+    XMapWindow(own, hidden);
+    XSync(own, False);
+
+    ASSERT_TRUE(waitForWindow("listed"));
+    const auto windows = system->topLevelWindows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
+                            [&](const WindowInfo &info) { return info.handle == hidden && info.visible; }));
+    XDeleteProperty(own, root, clientList);
+    XCloseDisplay(own);
 }
