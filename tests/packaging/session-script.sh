@@ -15,8 +15,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Its own server: the session script changes the server's key and screen-saver settings.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Its own server: the session script changes the server's key and screen-saver settings. Every
+# client here comes and goes; without -noreset the server would start afresh each time the last
+# one leaves.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 i=0
 while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
@@ -32,6 +34,19 @@ sed -i 1d "$work/statuses"
 exec sleep 60
 KIOSK
 chmod +x "$work/kiosk"
+
+# The launcher is the real xmessage; how each one ended is kept for the messages below.
+mkdir "$work/bin"
+cat > "$work/bin/xmessage" <<XMESSAGE
+#!/bin/sh
+/usr/bin/xmessage "\$@" 2>>"$work/launcher-errors"
+status=\$?
+echo "\$status" >> "$work/launcher-exits"
+exit "\$status"
+XMESSAGE
+chmod +x "$work/bin/xmessage"
+export PATH="$work/bin:$PATH"
+launchers() { echo "launcher exits: $(cat "$work/launcher-exits" 2>/dev/null | tr '\n' ' ')$(cat "$work/launcher-errors" 2>/dev/null | grep -v charsets | head -3)"; }
 
 starts() { [ -f "$work/starts" ] && wc -l < "$work/starts" || echo 0; }
 wait_for() { i=0; while [ $i -lt 100 ]; do eval "$1" && return 0; sleep 0.1; i=$((i + 1)); done; return 1; }
@@ -51,17 +66,17 @@ end_session() {
 
 # Two crashes, then the administrator's quit: three starts, then the launcher.
 run_session 1 1 0
-wait_for '[ -n "$(launcher)" ]' || fail "no launcher after the administrator's quit (starts: $(starts))"
+wait_for '[ -n "$(launcher)" ]' || fail "no launcher after the administrator's quit (starts: $(starts); $(launchers))"
 [ "$(starts)" -eq 3 ] || fail "the kiosk started $(starts) times, not 3"
 # Its default button starts the kiosk again.
 xdotool windowfocus --sync "$(launcher)" key Return
-wait_for '[ "$(starts)" -eq 4 ]' || fail "the launcher's default did not start the kiosk again"
+wait_for '[ "$(starts)" -eq 4 ]' || fail "the launcher's default did not start the kiosk again ($(launchers))"
 end_session
 echo "session: a crash restarts the kiosk; the administrator's quit brings the launcher, which starts it again"
 
 # A kiosk that keeps failing: five starts, then the launcher instead of a sixth.
 run_session 1 1 1 1 1 1 1
-wait_for '[ -n "$(launcher)" ]' || fail "no launcher after five failures (starts: $(starts))"
+wait_for '[ -n "$(launcher)" ]' || fail "no launcher after five failures (starts: $(starts); $(launchers))"
 sleep 0.5
 [ "$(starts)" -eq 5 ] || fail "the kiosk started $(starts) times, not 5"
 end_session
