@@ -398,12 +398,8 @@ private:
                 return note(ok, error, "cannot remove " + file.string() + ": " + failure.message());
             return removed;
         }
-        {
-            std::ifstream present(file, std::ios::binary);
-            const std::string before((std::istreambuf_iterator<char>(present)), std::istreambuf_iterator<char>());
-            if (present.is_open() && before == content)
-                return false;
-        }
+        if (std::string before; readWhole(file, before) && before == content)
+            return false;
         std::string failed;
         if (!linux_files::replaceFile(file, content, failed))
             return note(ok, error, failed);
