@@ -16,6 +16,7 @@ constexpr int kDeferMs = 10; // long enough to leave the network event before a 
 constexpr int kWindowManagerIntervalMs = 100;
 constexpr int kWatchdogIntervalMs = 100;
 constexpr int kCompanionPingTimeoutMs = 3000;
+constexpr int kLastMessagesFlushMs = 1000; // the kiosk's end waits no longer for the service
 const QString kCompanionTitle = QStringLiteral("{6BC35704-7B30-4F09-8B49-20151EAF8E1D}");
 } // namespace
 
@@ -116,8 +117,10 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
 
 TdmModule::~TdmModule()
 {
-    // Ctrl+Alt+Del is wanted on again, through the local link while it is still up.
+    // Ctrl+Alt+Del is wanted on again, through the local link while it is still up; the event
+    // loop has ended, so the message is written out here before the link closes.
     BroadcastBusMessage(bus::AllowCtrlAltDel);
+    ServiceLink.Flush(kLastMessagesFlushMs);
     // The CD drives are opened again while their drives are still there.
     Security.setCdLock(false);
     Security.setDrives(nullptr);

@@ -5,6 +5,8 @@
 #include "platform/SystemIdentity.h"
 #include "protocol/ProtocolLog.h"
 
+#include <QDeadlineTimer>
+
 namespace quaylo {
 
 namespace {
@@ -120,6 +122,22 @@ void LocalServiceLink::SendPrintCommand(const QString &printerName, const QStrin
     m_printCommand.Command = command;
     m_printCommandPending = !send(cmdExecPrintData, m_printCommand.encode());
     m_printCommandSent.start();
+}
+
+bool LocalServiceLink::Flush(int timeoutMs)
+{
+    QIODevice *stream = m_socket->Connection().stream();
+    if (!stream || !Connected())
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (stream->bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !stream->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+            break;
+    }
+    if (stream->bytesToWrite() == 0)
+        return true;
+    qCWarning(lcProtocol) << "the last messages to the terminal service did not leave within" << timeoutMs << "ms";
+    return false;
 }
 
 bool LocalServiceLink::send(TSessionCommand command, const QByteArray &payload)

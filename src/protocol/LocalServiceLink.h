@@ -7,8 +7,8 @@
 #include "protocol/TvnClientSocket.h"
 #include "settings/TvnLocalConfig.h"
 
-#include <QPointer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -45,6 +45,9 @@ public:
     // One connection attempt now, then one every timer interval while the link is down.
     void Start();
     bool Connected() const { return m_socket->Connection().Connected(); }
+    // Waits, `timeoutMs` at most, until what was sent has left for the service: at the kiosk's
+    // end no event loop writes it out any more. Whether it left.
+    bool Flush(int timeoutMs);
 
     // After a profile arrived from the server: the security record is filled from it and sent.
     void SendSecurity(const SecuritySettings &security);
