@@ -46,6 +46,9 @@ constexpr char kUsage[] =
     "                         other key is refused whole\n"
     "  --help                 show this text\n";
 
+// How long the box of a failed start check waits for its answer.
+constexpr int kStartCheckBoxMs = 30000;
+
 enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitRefused = 3 };
 
 std::optional<QString> argumentOf(const QStringList &arguments, const QString &option)
@@ -157,6 +160,11 @@ int runWindow()
     };
 
     if (const StartCheck check = runStartChecks(*system); check != StartCheck::Passed) {
+        // Printed as well: beside a running kiosk the box may lie under its logon screen, and
+        // then it closes by itself, as if answered, instead of waiting for ever.
+        const QString message = texts.GetLanguageText(editortext::Section, static_cast<int>(check));
+        std::fprintf(stderr, "quaylo-config: %s\n", qPrintable(message));
+        dialogs.setAutoCloseInterval(kStartCheckBoxMs);
         window.ShowMessage(static_cast<int>(check), dkInformation, dbOk);
         return ExitRefused;
     }

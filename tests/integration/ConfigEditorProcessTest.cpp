@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,6 +31,8 @@ TEST(ConfigEditorProcess, NextToARunningKioskShowsMessage19AndEnds)
         log += QString::fromUtf8(editor.readAllStandardError());
         return log.contains(u"message 19");
     }, 15000)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("^quaylo-config: \\S"), QRegularExpression::MultilineOption)))
+        << "the message is not printed as well: " << log.toStdString();
 
     QProcess second;
     second.setProcessEnvironment(desktop.environment);
