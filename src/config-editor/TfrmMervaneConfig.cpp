@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QUrl>
@@ -549,6 +551,17 @@ void TfrmMervaneConfig::ApplyEnablingRules()
         side->test->setEnabled(on);
         side->lastChannel->setEnabled(on);
     }
+}
+
+void TfrmMervaneConfig::setVisible(bool visible)
+{
+    // In the middle of its screen: left to itself, a dialog without a parent adds a guessed frame
+    // that a display without a window manager never draws, and opens off-centre.
+    if (visible && !testAttribute(Qt::WA_Moved)) {
+        if (const QScreen *shown = screen())
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), shown->availableGeometry()).topLeft());
+    }
+    QDialog::setVisible(visible);
 }
 
 void TfrmMervaneConfig::showEvent(QShowEvent *event)

@@ -69,6 +69,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     struct AcceptorSide

@@ -481,6 +481,29 @@ TEST_F(ConfigEditorWindow, EachNodeShowsItsPageAndTitle)
     window->hide();
 }
 
+// Every payment device's part fits the page's width: the page does not scroll sideways.
+TEST_F(ConfigEditorWindow, EachPaymentDeviceFitsItsPage)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ui().tvSetting->setCurrentItem(ui().tvSetting->topLevelItem(0)->child(5));
+    const QWidget *viewport = ui().sbPaymentDevices->viewport();
+    for (int device = 0; device < ui().cbPaymentDevices->count(); ++device) {
+        ui().cbPaymentDevices->setCurrentIndex(device);
+        QApplication::processEvents();
+        const QWidget *page = ui().pgcPaymentDevices->currentWidget();
+        for (const QWidget *control : page->findChildren<QWidget *>()) {
+            if (!control->isVisible())
+                continue;
+            const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            EXPECT_LE(shown.right(), viewport->width() - 1)
+                << page->objectName().toStdString() << ": " << control->objectName().toStdString() << " is cut off";
+        }
+        window->grab().save(QStringLiteral(QUAYLO_SCREENSHOT_DIR "/editor-%1.png").arg(page->objectName()));
+    }
+    window->hide();
+}
+
 TEST_F(ConfigEditorWindow, ThePreviewShowsTheSampleReceiptOfTheForm)
 {
     QString shown;

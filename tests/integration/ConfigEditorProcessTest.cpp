@@ -56,4 +56,35 @@ TEST(ConfigEditorProcess, NextToARunningKioskShowsMessage19AndEnds)
         kiosk.kill();
 }
 
+// Without a window manager on the display, the editor still opens in the middle of the screen.
+TEST(ConfigEditorProcess, OpensInTheMiddleOfTheScreen)
+{
+    QTemporaryDir dir;
+    KioskDesktop desktop(dir.path());
+    if (!desktop.available())
+        GTEST_SKIP() << "no X server (scripts/test starts one)";
+    QProcessEnvironment environment = desktop.environment;
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=%1/no-bus").arg(dir.path()));
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(QUAYLO_CONFIG_PATH), {});
+    ASSERT_TRUE(editor.waitForStarted(5000));
+    const QString window = desktop.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                                  QStringLiteral("--name"), QStringLiteral("^Quaylo configuration$")})
+                               .section(u'\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty()) << QString::fromUtf8(editor.readAllStandardError()).toStdString();
+    // "Window 123\n  Position: 336,122 (screen: 0)\n  Geometry: 608x557"
+    const QString geometry = desktop.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+    const QRegularExpressionMatch at = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+).*Geometry: (\\d+)x(\\d+)"),
+                                                          QRegularExpression::DotMatchesEverythingOption)
+                                           .match(geometry);
+    ASSERT_TRUE(at.hasMatch()) << geometry.toStdString();
+    const QStringList screen = desktop.run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');
+    ASSERT_EQ(screen.size(), 2);
+    EXPECT_LE(std::abs(2 * at.captured(1).toInt() + at.captured(3).toInt() - screen[0].toInt()), 1) << geometry.toStdString();
+    EXPECT_LE(std::abs(2 * at.captured(2).toInt() + at.captured(4).toInt() - screen[1].toInt()), 1) << geometry.toStdString();
+    editor.kill();
+    editor.waitForFinished(5000);
+}
+
 } // namespace
