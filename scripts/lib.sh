@@ -1,0 +1,41 @@
+# shellcheck shell=bash
+# Sourced by the scripts (bash): waits that fail with what they waited for, a private X server,
+# and a private network namespace when the server's fixed port is taken here.
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds. When SECONDS have
+# passed, says on standard error what it waited for and fails.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "== gave up after ${seconds} s waiting for $what" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# start_private_xvfb FOLDER: an X server of its own on a free display, 1280x800; sets XVFB_PID
+# and XVFB_DISPLAY (":N"). The caller ends it.
+# shellcheck disable=SC2034 # both are for the caller
+start_private_xvfb() {
+  local folder=$1
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" 2>/dev/null &
+  XVFB_PID=$!
+  wait_for 10 "the private X server to come up" test -s "$folder/display"
+  XVFB_DISPLAY=":$(cat "$folder/display")"
+}
+
+# run_privately_if_port_taken PORT SCRIPT [ARGUMENTS...]: when PORT is taken here, runs SCRIPT
+# again in a network namespace of its own with only a loopback, instead of going on here.
+# QUAYLO_PRIVATE_NETWORK marks that second run.
+run_privately_if_port_taken() {
+  local port=$1
+  shift
+  [ -n "${QUAYLO_PRIVATE_NETWORK:-}" ] && return 0
+  ss -ltun 2>/dev/null | grep -qE ":$port\b" || return 0
+  echo "== port $port is taken: running in a private network namespace"
+  exec unshare --net bash -c 'ip link set lo up && QUAYLO_PRIVATE_NETWORK=1 exec bash "$0" "$@"' "$@"
+}
