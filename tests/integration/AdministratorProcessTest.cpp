@@ -2,6 +2,7 @@
 // program beside it, and a stand-in logind as the system bus: the administrator's way out and
 // the companion's watchdog.
 
+#include "KeyGrabs.h"
 #include "KioskDesktop.h"
 #include "StandInSystemService.h"
 
@@ -124,7 +125,7 @@ TEST_F(AdministratorProcess, TheWatchdogStartsTheCompanionAndStartsItAgainWhenIt
 
 TEST_F(AdministratorProcess, TheRightPasswordWithRestartReachesLogindThroughTheHelper)
 {
-    QTest::qWait(300); // the hook is installed as the logon screen comes up
+    ASSERT_TRUE(waitForKeyboardLock(desktop.display));
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+F8")});
     ASSERT_TRUE(desktop.control(QStringLiteral("edPassword"))) << "the terminate dialog did not open";
     // On its round indicator: a radio button takes clicks on its indicator and caption only.
@@ -136,8 +137,6 @@ TEST_F(AdministratorProcess, TheRightPasswordWithRestartReachesLogindThroughTheH
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("admin 1")});
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(desktop.control(QStringLiteral("lbWrongPassword")));
-    QTest::qWait(2500);
-    EXPECT_FALSE(logind.calls().contains(QLatin1String("Reboot")));
 
     desktop.click(desktop.centreOf(QStringLiteral("edPassword")));
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("End")});
@@ -146,5 +145,6 @@ TEST_F(AdministratorProcess, TheRightPasswordWithRestartReachesLogindThroughTheH
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return logind.calls().contains(QLatin1String("Reboot False")); }, 15000))
         << logind.calls().toStdString();
+    EXPECT_EQ(logind.calls().count(QLatin1String("Reboot")), 1) << "the wrong password restarted it too";
     EXPECT_EQ(kiosk.state(), QProcess::Running) << "the kiosk waits for the system to end it";
 }

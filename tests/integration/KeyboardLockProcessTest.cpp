@@ -2,6 +2,7 @@
 // screen is shown, and lets them go when it ends: another client's grab of each fails meanwhile.
 
 #include "JsonLineProcess.h"
+#include "KeyGrabs.h"
 #include "KioskDesktop.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +17,6 @@
 #include <initializer_list>
 
 namespace {
-
-bool g_refused = false;
-
-int noteRefusal(Display *, XErrorEvent *error)
-{
-    g_refused |= error->error_code == BadAccess;
-    return 0;
-}
-
-// Whether this client may grab the key with exactly these modifiers (BadAccess: someone holds it).
-bool grabbable(Display *display, KeySym keysym, unsigned modifiers)
-{
-    g_refused = false;
-    const auto previous = XSetErrorHandler(noteRefusal);
-    const KeyCode code = XKeysymToKeycode(display, keysym);
-    XGrabKey(display, code, modifiers, DefaultRootWindow(display), True, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    XUngrabKey(display, code, modifiers, DefaultRootWindow(display));
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return !g_refused;
-}
 
 // A kiosk on its logon screen, on the test run's X server.
 class KeyboardLockProcess : public testing::Test
@@ -70,9 +49,6 @@ protected:
 
 TEST_F(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKioskEnds)
 {
-    Display *display = XOpenDisplay(desktop.display.toLatin1().constData());
-    ASSERT_NE(display, nullptr);
-
     const struct
     {
         const char *what;
@@ -89,22 +65,22 @@ TEST_F(KeyboardLockProcess, TheLogonScreenHoldsTheSystemCombinationsUntilTheKios
     };
     // The logon screen locks everything once it is shown; the grabs go out one by one.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return std::none_of(std::begin(chords), std::end(chords), [&](const auto &chord) { return grabbable(display, chord.key, chord.modifiers); });
+        return std::none_of(std::begin(chords), std::end(chords),
+                            [&](const auto &chord) { return keyGrabbable(desktop.display, chord.key, chord.modifiers); });
     }, 10000));
     for (const auto &chord : chords)
-        EXPECT_FALSE(grabbable(display, chord.key, chord.modifiers)) << chord.what << " is not held";
-    EXPECT_TRUE(grabbable(display, XK_Tab, 0)); // Tab alone is the customer's
+        EXPECT_FALSE(keyGrabbable(desktop.display, chord.key, chord.modifiers)) << chord.what << " is not held";
+    EXPECT_TRUE(keyGrabbable(desktop.display, XK_Tab, 0)); // Tab alone is the customer's
 
     kiosk.terminate();
     ASSERT_TRUE(kiosk.waitForFinished(10000));
     for (const auto &chord : chords)
-        EXPECT_TRUE(grabbable(display, chord.key, chord.modifiers)) << chord.what << " is still held";
-    XCloseDisplay(display);
+        EXPECT_TRUE(keyGrabbable(desktop.display, chord.key, chord.modifiers)) << chord.what << " is still held";
 }
 
 TEST_F(KeyboardLockProcess, TheAdministratorsHotKeyOpensTheTerminateDialog)
 {
-    QTest::qWait(300); // the hook is installed as the logon screen comes up
+    ASSERT_TRUE(waitForKeyboardLock(desktop.display));
     EXPECT_FALSE(desktop.shows(QStringLiteral("TfrmTerminate")));
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+F8")}); // the default hot key
     EXPECT_TRUE(desktop.control(QStringLiteral("edPassword"))) << "the terminate dialog did not open";

@@ -68,6 +68,21 @@ bool linkUp(const QJsonObject &line)
     return line[QStringLiteral("event")].toString() == u"localLink" && line[QStringLiteral("connected")].toBool();
 }
 
+bool linkDown(const QJsonObject &line)
+{
+    return line[QStringLiteral("event")].toString() == u"localLink" && !line[QStringLiteral("connected")].toBool();
+}
+
+// Waits until the service has closed the kiosk's link twice: coming up again in between, the link
+// sent every record the kiosk held, and the service had them before it closed it.
+bool refusedAgain(JsonLineProcess &kiosk)
+{
+    return QTest::qWaitFor([&] {
+        kiosk.waitFor(linkDown, 0);
+        return kiosk.count(linkDown) >= 2;
+    }, 15000);
+}
+
 bool addressRelayed(const QJsonObject &line)
 {
     return isLinkMessage(line, "localLinkReceived", "cmdServerIPData") && line[QStringLiteral("address")].toString() == u"127.0.0.1";
@@ -270,22 +285,21 @@ TEST_F(TerminalService, SwitchesCtrlAltDelOffOnceAndOnlyForTheKioskAccount)
 {
     ASSERT_TRUE(startService());
     auto stranger = startKiosk(QStringLiteral("nobody"));
-    ASSERT_TRUE(stranger->waitFor([](const QJsonObject &line) {
-        return line[QStringLiteral("event")].toString() == u"localLink" && !line[QStringLiteral("connected")].toBool();
-    })) << "the service did not close the link of another account";
+    ASSERT_TRUE(stranger->waitFor(linkDown)) << "the service did not close the link of another account";
     stranger->write("bus 50");
-    QTest::qWait(1500);
+    ASSERT_TRUE(refusedAgain(*stranger));
     EXPECT_FALSE(m_systemd.calls().contains(u"MaskUnitFiles")) << "a process of another account was obeyed";
 
     auto kiosk = startKiosk();
     ASSERT_TRUE(kiosk->waitFor(linkUp));
     kiosk->write("bus 50");
     kiosk->write("bus 50");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_systemd.calls().contains(u"Reload"); }, 10000));
-    QTest::qWait(500);
+    kiosk->write("bus 51"); // carried out after both: when it shows, the second one was handled
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_systemd.calls().contains(u"UnmaskUnitFiles"); }, 10000));
     const QString calls = m_systemd.calls();
     EXPECT_EQ(calls.count(u"MaskUnitFiles"), 1) << calls.toStdString();
-    EXPECT_EQ(calls.count(u"Reload"), 1) << calls.toStdString();
+    EXPECT_EQ(calls.count(u"UnmaskUnitFiles"), 1) << calls.toStdString();
+    EXPECT_EQ(calls.count(u"Reload"), 2) << calls.toStdString();
     EXPECT_LT(calls.indexOf(u"MaskUnitFiles"), calls.indexOf(u"Reload"));
     EXPECT_TRUE(calls.contains(u"ctrl-alt-del.target")) << calls.toStdString();
 }
@@ -307,8 +321,9 @@ TEST_F(TerminalService, AppliesTheKiosksPolicyChecksForItsOwnAccountOnly)
 
     auto stranger = startKiosk(QStringLiteral("nobody"), address);
     ASSERT_TRUE(stranger->waitFor(registered));
+    ASSERT_TRUE(stranger->waitFor(linkDown)) << "the service did not close the link of another account";
     stranger->write("security 27 1");
-    QTest::qWait(1500);
+    ASSERT_TRUE(refusedAgain(*stranger));
     EXPECT_FALSE(QFile::exists(rules)) << "a process of another account was obeyed";
 
     auto kiosk = startKiosk({}, address);
