@@ -6,13 +6,19 @@
 #include "profile/TMervaneDocument.h"
 #include "protocol/TRemoteClient.h"
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <limits>
 
 namespace quaylo {
 
-TvnScreenSaver::TvnScreenSaver(QObject *owner) : TvnComponent(owner)
+TvnScreenSaver::TvnScreenSaver(QObject *owner)
+    : TvnComponent(owner), Clock([] { return QDeadlineTimer::current().deadline(); })
 {
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcLockdown(), [this] { start(); }); });
+    m_idleTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcLockdown(), [this] { Tick(); }); });
     connect(&m_navigateTimer, &QTimer::timeout, this, [this] { swallowExceptions(lcLockdown(), [this] { navigate(); }); });
 }
 
@@ -26,8 +32,32 @@ void TvnScreenSaver::setEnabled(bool enabled)
         m_navigateTimer.stop();
     } else if (!m_running) {
         // Already running, it goes on; only a stopped one waits for the idle time.
-        m_idleTimer.start();
+        m_lastActivity = Clock();
+        waitForTheRest();
     }
+}
+
+void TvnScreenSaver::setIdleTime(int ms)
+{
+    m_idleTime = ms;
+    if (m_idleTimer.isActive())
+        waitForTheRest();
+}
+
+void TvnScreenSaver::Tick()
+{
+    if (!m_enabled || m_running)
+        return;
+    if (Clock() - m_lastActivity >= m_idleTime)
+        start();
+    else
+        waitForTheRest();
+}
+
+void TvnScreenSaver::waitForTheRest()
+{
+    const qint64 rest = std::max<qint64>(0, m_idleTime - (Clock() - m_lastActivity));
+    m_idleTimer.start(static_cast<int>(std::min<qint64>(rest, std::numeric_limits<int>::max())));
 }
 
 void TvnScreenSaver::start()
@@ -74,7 +104,7 @@ void TvnScreenSaver::navigateHome()
 
 void TvnScreenSaver::Reset()
 {
-    m_idleTimer.stop();
+    m_lastActivity = Clock();
     m_navigateTimer.stop();
     if (m_running) {
         m_running = false;
@@ -86,8 +116,9 @@ void TvnScreenSaver::Reset()
         navigateHome();
         raiseEvent(OnEnd, *this);
     }
-    if (m_enabled)
-        m_idleTimer.start();
+    // A wait under way stays: when it ends, it looks again and waits for the rest.
+    if (m_enabled && !m_idleTimer.isActive())
+        waitForTheRest();
 }
 
 void TvnScreenSaver::ApplyProfile()

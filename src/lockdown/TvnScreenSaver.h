@@ -13,7 +13,8 @@
 namespace quaylo {
 
 // The idle screen saver: after IdleTime ms without activity it starts (bus 11), steps through
-// its navigation list, and the next activity ends it (bus 12) and restarts the wait.
+// its navigation list, and the next activity ends it (bus 12) and restarts the wait. Activity is
+// only noted: the one timer looks at the clock when the idle time could be over.
 class TvnScreenSaver : public TvnComponent
 {
 public:
@@ -22,8 +23,8 @@ public:
     bool Enabled() const { return m_enabled; }
     // Switching off while running ends the screen saver.
     void setEnabled(bool enabled);
-    int IdleTime() const { return m_idleTimer.interval(); }
-    void setIdleTime(int ms) { m_idleTimer.setInterval(ms); }
+    int IdleTime() const { return m_idleTime; }
+    void setIdleTime(int ms);
     int Interval() const { return m_navigateTimer.interval(); }
     void setInterval(int ms) { m_navigateTimer.setInterval(ms); }
     bool Random = false;
@@ -49,14 +50,21 @@ public:
     // Hides (false) or shows the mouse pointer again; used with HideMouse.
     std::function<void(bool visible)> OnPointerVisibility;
 
+    // A monotonic clock in milliseconds; tests set their own.
+    std::function<qint64()> Clock;
+
     bool Running() const { return m_running; }
     // User activity: ends a running screen saver and restarts the wait.
     void Reset();
+    // One look at the clock, as when the timer fires: starts the screen saver when the idle time
+    // is over, or waits for the rest of it.
+    void Tick();
 
 protected:
     void ApplyProfile() override;
 
 private:
+    void waitForTheRest();
     void start();
     void navigate();
     void navigateHome();
@@ -65,6 +73,8 @@ private:
     QTimer m_navigateTimer;
     QPointer<TRemoteClient> m_remoteClient;
     QPointer<BrowserTraceCleaner> m_cleaner;
+    int m_idleTime = 0;
+    qint64 m_lastActivity = 0;
     bool m_enabled = false;
     bool m_running = false;
     int m_index = 0;

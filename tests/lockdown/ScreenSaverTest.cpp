@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 
 using namespace quaylo;
 
+// On its own clock: the test moves the time and looks as the timer would.
 TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
 {
     TvnScreenSaver saver;
+    qint64 now = 1000;
+    saver.Clock = [&now] { return now; };
     saver.setIdleTime(40);
     saver.setInterval(1000);
     int starts = 0, ends = 0;
@@ -21,12 +25,18 @@ TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
     saver.OnEnd = [&](TvnScreenSaver &) { ++ends; };
     BusRecorder bus;
     saver.setEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
+    now += 39;
+    saver.Tick();
+    EXPECT_FALSE(saver.Running());
+    now += 1;
+    saver.Tick();
+    ASSERT_TRUE(saver.Running());
     EXPECT_EQ(bus.codes, (std::vector<std::uint32_t>{bus::ScreenSaverStarted}));
     EXPECT_EQ(starts, 1);
     // Enabled again while it runs (a profile applied): it goes on and does not start twice.
     saver.setEnabled(true);
-    QTest::qWait(100);
+    now += 100;
+    saver.Tick();
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(saver.Running());
 
@@ -34,14 +44,20 @@ TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
     EXPECT_FALSE(saver.Running());
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(bus.count(bus::ScreenSaverStopped), 1U);
-    // The wait starts again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
+    // The wait starts again, from the key press.
+    now += 39;
+    saver.Tick();
+    EXPECT_FALSE(saver.Running());
+    now += 1;
+    saver.Tick();
+    EXPECT_TRUE(saver.Running());
     EXPECT_EQ(starts, 2);
 
     // Disabled: it ends and stays off.
     saver.setEnabled(false);
     EXPECT_FALSE(saver.Running());
-    QTest::qWait(100);
+    now += 1000;
+    saver.Tick();
     EXPECT_FALSE(saver.Running());
     EXPECT_EQ(bus.count(bus::ScreenSaverStarted), 2U);
 }
@@ -49,14 +65,36 @@ TEST(ScreenSaver, StartsAfterTheIdleTimeAndEndsOnActivity)
 TEST(ScreenSaver, ActivityKeepsItFromStarting)
 {
     TvnScreenSaver saver;
+    qint64 now = 0;
+    saver.Clock = [&now] { return now; };
     saver.setIdleTime(150); // longer than the pauses between the key presses, shorter than all of them
     saver.setEnabled(true);
     for (int i = 0; i < 8; ++i) {
-        QTest::qWait(50);
+        now += 50;
+        saver.Tick(); // the timer may fire at any time between
         saver.Reset();
     }
+    now += 149;
+    saver.Tick();
     EXPECT_FALSE(saver.Running());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000)); // and without them it starts
+    now += 1;
+    saver.Tick();
+    EXPECT_TRUE(saver.Running()); // without them it starts
+}
+
+// On the real clock: activity during the wait does not touch the timer; when it fires early, it
+// waits for the rest, and the screen saver still starts.
+TEST(ScreenSaver, ItsTimerWaitsForTheRestAfterActivity)
+{
+    TvnScreenSaver saver;
+    saver.setIdleTime(100);
+    saver.setEnabled(true);
+    QTest::qWait(50);
+    saver.Reset();
+    QElapsedTimer sinceActivity;
+    sinceActivity.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saver.Running(); }, 5000));
+    EXPECT_GE(sinceActivity.elapsed(), 99);
 }
 
 namespace {
