@@ -2,6 +2,7 @@
 
 #include "config-editor/ConfigEditorLog.h"
 #include "core/ProgramFiles.h"
+#include "kiosk/windows/LogonWindowTitle.h"
 #include "platform/SerialPorts.h"
 #include "platform/ServiceSupport.h"
 #include "platform/SystemIdentity.h"
@@ -19,7 +20,6 @@ const char *const TerminalServiceDisplayName = "Quaylo Service";
 
 namespace {
 // The title of the kiosk's logon window, by which a running kiosk is known.
-constexpr char kKioskWindowTitle[] = "{C56A08C9-6AD1-49C2-BBCE-838333873DAE}";
 } // namespace
 
 QString EditorSystem::folder(const QString &name) const
@@ -52,7 +52,7 @@ std::unique_ptr<EditorSystem> openMachineSystem()
         if (!windows)
             return false;
         for (const platform::WindowInfo &window : windows->topLevelWindows()) {
-            if (window.caption == kKioskWindowTitle)
+            if (window.caption == kLogonWindowTitle)
                 return true;
         }
         return false;

@@ -73,7 +73,6 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
                 raiseEvent(SessionCreditAccepted);
         });
     };
-    // Seams for the components still to come: the USB and drive locks and the Windows policies.
 
     CoinMachine.setRemoteClient(&RemoteClient);
     WinLock.setRemoteClient(&RemoteClient);

@@ -168,7 +168,6 @@ int main(int argc, char **argv)
             SetShuttingDown(true);
             QApplication::quit();
         };
-        // Still to come: the drive locks.
 
         // The kiosk's windows above every foreign window, in their layers.
         auto stackingBackend =

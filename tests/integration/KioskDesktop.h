@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kiosk/windows/LogonWindowTitle.h"
 #include "platform/linux/SqliteRegistry.h"
 #include "settings/TvnLocalConfig.h"
 
@@ -23,7 +24,7 @@ class KioskDesktop
 {
 public:
     // The logon screen's title; xdotool takes the name as a pattern, so the braces stay out.
-    static inline const QString WindowTitle = QStringLiteral("C56A08C9-6AD1-49C2-BBCE-838333873DAE");
+    static inline const QString WindowTitle = QString::fromLatin1(quaylo::kLogonWindowTitle).mid(1, 36);
 
     // runtimeDir holds the settings store ("registry.db") and the private runtime files.
     explicit KioskDesktop(const QString &runtimeDir) : m_runtimeDir(runtimeDir)

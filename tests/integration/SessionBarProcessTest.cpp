@@ -14,7 +14,7 @@
 namespace {
 
 const QString kBarTitle = QStringLiteral("{BB0EAA46-9272-4FD7-932C-25D42518817A}");
-const QString kLogonTitle = QStringLiteral("{C56A08C9-6AD1-49C2-BBCE-838333873DAE}");
+const QString kLogonTitle = QString::fromLatin1(quaylo::kLogonWindowTitle);
 
 class SessionBarProcess : public testing::Test
 {

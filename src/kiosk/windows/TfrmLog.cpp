@@ -1,4 +1,6 @@
 #include "kiosk/windows/TfrmLog.h"
+
+#include "kiosk/windows/LogonWindowTitle.h"
 #include "kiosk/windows/StatePictures.h"
 #include "platform/Taskbar.h"
 
@@ -57,6 +59,7 @@ TfrmLog::TfrmLog(TdmModule &module, LanguageTexts &texts, QWidget *parent)
       m_texts(texts)
 {
     m_ui->setupUi(this);
+    setWindowTitle(QString::fromLatin1(kLogonWindowTitle));
     setStyleSheet(QString::fromLatin1(kBuiltInStyle));
     for (QLabel *picture : {m_ui->imgBillableSession, m_ui->imgDisconnectedClient, m_ui->imgDeactivatedClient,
                             m_ui->imgDisabledUSB})
