@@ -1,7 +1,7 @@
 // The administrators' tools as separate processes on a store file of their own.
 
 #include "JsonLineProcess.h"
-#include "protocol/FakeServer.h"
+#include "support/FakeServer.h"
 #include "payment/MoneyJournal.h"
 #include "protocol/LocalLinkRecords.h"
 

@@ -3,7 +3,7 @@
 #include "platform/MemoryRegistry.h"
 #include "SimulatedLine.h"
 
-#include "protocol/FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/BusRecorder.h"
 #include "support/ReadOnlyFolder.h"
 

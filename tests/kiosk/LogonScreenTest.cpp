@@ -10,7 +10,7 @@
 
 #include "ui_TfrmLog.h"
 
-#include "protocol/FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>

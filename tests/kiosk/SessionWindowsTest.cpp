@@ -22,7 +22,7 @@
 #include "ui_TfrmSessionInfo.h"
 #include "ui_TfrmTerminate.h"
 
-#include "protocol/FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "protocol/TRemoteClient.h"
 #include "settings/TvnLocalConfig.h"
 
-#include "protocol/FakeServer.h"
+#include "support/FakeServer.h"
 
 #include "support/BusRecorder.h"
 #include "support/FakeDesktop.h"

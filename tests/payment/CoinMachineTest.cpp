@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "../protocol/FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/BusRecorder.h"
 #include "support/ReadOnlyFolder.h"
 

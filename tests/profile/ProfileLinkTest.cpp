@@ -10,7 +10,7 @@
 #include "protocol/ProtocolConstants.h"
 #include "protocol/TRemoteClient.h"
 
-#include "protocol/FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "platform/SystemIdentity.h"
 #include "protocol/LocalServiceLink.h"
 
-#include "FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "protocol/ProtocolConstants.h"
 #include "protocol/TRemoteClient.h"
 
-#include "FakeServer.h"
+#include "support/FakeServer.h"
 #include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>

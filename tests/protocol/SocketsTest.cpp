@@ -1,7 +1,7 @@
 #include "protocol/FrameFormat.h"
 #include "protocol/TvnClientSocket.h"
 
-#include "FakeServer.h"
+#include "support/FakeServer.h"
 
 #include <gtest/gtest.h>
 
