@@ -18,6 +18,7 @@ enum Key : int {
     AddCredit = 8,
     SessionInfo = 9,
     EditUserAccount = 10,
+    About = 11,
 };
 } // namespace sessionBar
 

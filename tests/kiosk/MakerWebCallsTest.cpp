@@ -1,47 +1,12 @@
 #include "kiosk/MakerWebCalls.h"
 
+#include "support/FakeWebServer.h"
+
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace quaylo;
-
-namespace {
-
-// A minimal web server on loopback: answers each request by its path.
-class FakeWebServer
-{
-public:
-    FakeWebServer()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray target = request.split(' ').value(1);
-                    requests.push_back(target + (request.contains("\r\n\r\nerror=") ? " " + request.mid(request.indexOf("\r\n\r\n") + 4) : QByteArray()));
-                    const bool about = target.contains("check/showabout");
-                    const QByteArray body = about ? aboutBody : QByteArray("ok");
-                    const QByteArray status = about && failAbout ? "500 Internal Server Error" : "200 OK";
-                    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-                                  + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/site").arg(server.serverPort()); }
-
-    QTcpServer server;
-    std::vector<QByteArray> requests;
-    QByteArray aboutBody = QByteArray(" ") + MakerWebCalls::AboutAnswer + "\r\n";
-    bool failAbout = false;
-};
-
-} // namespace
 
 TEST(MakerWebCalls, RepeatUntilOneRunGetsBothAnswersAndThenStop)
 {

@@ -23,6 +23,7 @@
 #include "ui_TfrmTerminate.h"
 
 #include "support/FakeServer.h"
+#include "support/FakeWebServer.h"
 #include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,59 @@ TEST_F(SessionWindowsTest, TheBarsControlsAndLoggingOut)
     BroadcastBusMessage(bus::ShutdownNow); // the OS ends its session: the customer's windows close
     EXPECT_TRUE(ShuttingDown());
     EXPECT_EQ(bus.count(bus::CloseCustomerWindows), 1U);
+}
+
+TEST(SessionBar, TheAboutItemShowsOnlyWhenTheMakersServerAnswersWithItsGuid)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray answer;
+        bool silent;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the GUID", QByteArray(MakerWebCalls::AboutAnswer) + "\r\n", false, true},
+        {"other text", "yes", false, false},
+        {"no answer", {}, true, false},
+    };
+    LanguageTexts texts{QStringLiteral(QUAYLO_LANGUAGES_DIR)};
+    texts.SetLanguage(QStringLiteral("English"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        FakeWebServer web;
+        web.aboutBody = c.answer;
+        web.silent = c.silent;
+        TdmModule module{nullptr, std::make_shared<platform::MemoryRegistry>(), &texts};
+        module.LocalConfig.setFindServer(false);
+        module.LocalConfig.setServer(QStringLiteral("127.0.0.1"));
+        module.LocalConfig.setServerPort(server.port());
+        module.LocalConfig.setWebServer(web.address());
+        module.ServiceLink.ServiceClientSocket().setLocalPath(QStringLiteral("/nonexistent/service.sock"));
+        TfrmMain bar(module, texts);
+        EXPECT_FALSE(bar.aboutAction().isVisible());
+        bool finished = false;
+        module.WebCalls.OnFinished = [&](bool) { finished = true; };
+        module.Loaded();
+        module.Start();
+        module.RemoteClient.CheckConnection();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.connection != nullptr; }, 5000));
+        server.send(cmdRegistration);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+        EXPECT_EQ(bar.aboutAction().isVisible(), c.shown);
+        EXPECT_GE(web.requests.size(), 2U); // a dropped connection may be tried once more
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(bar.aboutAction().text(), QStringLiteral("About Quaylo"));
+        QString said;
+        module.ShowDialog = [&](const QString &text, DialogKind, DialogButtons) {
+            said = text;
+            return int(TfrmDialogs::mrOk);
+        };
+        bar.aboutAction().trigger();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Quaylo "))) << said.toStdString();
+    }
 }
 
 TEST_F(SessionWindowsTest, TheCreditWarningCountsDownOncePerCountdown)

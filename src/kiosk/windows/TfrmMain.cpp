@@ -70,6 +70,7 @@ TfrmMain::TfrmMain(TdmModule &module, LanguageTexts &texts, QWidget *parent)
     m_ui->btnMenu->setMenu(&m_menu);
     connect(m_ui->btnLogOut, &QAbstractButton::clicked, this, [this] { logOut(); });
     m_bus.OnMessage = [this](TMessage &message) { handleBusMessage(message); };
+    m_module.ShowAboutItem = [this] { m_miAbout->setVisible(true); };
     updateEnables();
     updateCost();
 }
@@ -103,6 +104,10 @@ void TfrmMain::buildMenu()
         QAction *flag = m_languageMenu.addAction(QIcon(m_texts.FlagFile(language)), language);
         connect(flag, &QAction::triggered, this, [this, language] { m_texts.SetLanguage(language); });
     }
+    m_miAbout = m_menu.addAction(QString());
+    m_miAbout->setObjectName(QStringLiteral("miAbout"));
+    m_miAbout->setVisible(false);
+    connect(m_miAbout, &QAction::triggered, this, [this] { showAbout(); });
     relabel();
 }
 
@@ -132,6 +137,7 @@ void TfrmMain::relabel()
         action(item).setText(m_texts.GetLanguageText(Section, key));
     m_miLanguage->setText(m_texts.GetLanguageText(Section, Language));
     m_miLanguage->setIcon(QIcon(m_texts.FlagFile(m_texts.CurrentLanguage())));
+    m_miAbout->setText(m_texts.GetLanguageText(Section, About));
     m_ui->btnMenu->setToolTip(m_texts.GetLanguageText(Section, MenuHint));
     m_ui->btnLogOut->setToolTip(m_texts.GetLanguageText(Section, LogOutHint));
 }
@@ -180,6 +186,12 @@ void TfrmMain::logOut()
                                            dkQuestion, DialogButtons(dbYes) | dbNo);
     if (answer == TfrmDialogs::mrYes)
         m_module.RemoteClient.Logout();
+}
+
+void TfrmMain::showAbout()
+{
+    if (m_module.ShowDialog)
+        m_module.ShowDialog(QStringLiteral("Quaylo " QUAYLO_VERSION), dkInformation, dbOk);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

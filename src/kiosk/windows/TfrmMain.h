@@ -39,6 +39,8 @@ public:
     void setMenuWindow(MenuItem item, QWidget *window);
     QAction &action(MenuItem item);
     QAction &languageAction() { return *m_miLanguage; }
+    // Hidden until the maker's server asks for it; shows the program's name and version.
+    QAction &aboutAction() { return *m_miAbout; }
     QMenu &menu() { return m_menu; }
     QMenu &languageMenu() { return m_languageMenu; }
     const SessionBarControls &controls() const { return m_controls; }
@@ -63,6 +65,7 @@ private:
     // Keeps the right edge at its place whatever the width.
     void anchor();
     void logOut();
+    void showAbout();
     void handleBusMessage(TMessage &message);
 
     std::unique_ptr<Ui::TfrmMain> m_ui;
@@ -72,6 +75,7 @@ private:
     QMenu m_languageMenu;
     std::vector<MenuEntry> m_entries;
     QAction *m_miLanguage = nullptr;
+    QAction *m_miAbout = nullptr;
     SessionBarControls m_controls;
     TvnMessageMonitor m_bus;
 };
