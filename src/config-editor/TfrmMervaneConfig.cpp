@@ -42,7 +42,7 @@ const CaptionEntry kCaptions[] = {
     {12, {"lbTitle"}}, {17, {"btnCancel"}}, {43, {"btnHelp"}},
     // General
     {8, {"gbServer"}}, {9, {"lbServer"}}, {27, {"rbFindServer"}}, {28, {"rbDefineServer"}},
-    {124, {"lbLearnedServer"}}, {126, {"btnForgetServer"}}, {2, {"gbHotKey"}},
+    {124, {"lbLearnedServer"}}, {126, {"btnForgetServer"}}, {127, {"lbWebServer"}}, {2, {"gbHotKey"}},
     {3, {"lbHotKey"}}, {29, {"Label6"}}, {4, {"lbPasswort"}}, {5, {"lbConfirmPassword"}}, {6, {"btnChangePassword"}},
     {7, {"btnCancelPassword"}}, {115, {"suiGroupBox9", "Label20"}}, {114, {"Label21"}},
     // Start options
@@ -100,29 +100,7 @@ QColor fromBgr(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-// The value fields' colours while the test runs.
-const QColor kChannelColour = fromBgr(0xBB8B57);
-const QColor kHighlightColour = fromBgr(0x0000FF);
-
 constexpr int kMemoLines = 4;
-
-double shown(Currency value)
-{
-    return value.toDouble();
-}
-
-// The field's value as a whole Currency value.
-Currency stored(const QDoubleSpinBox *field)
-{
-    return Currency::fromRaw(static_cast<std::int64_t>(std::llround(field->value() * Currency::Scale)));
-}
-
-void setBase(QWidget *field, const QColor &colour)
-{
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
 
 
 } // namespace
@@ -156,19 +134,10 @@ TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &syste
     CoinAcceptor.Loaded();
     BillAcceptor.Loaded();
 
-    m_coins = {&CoinAcceptor, m_ui->cbEnableCoinAcceptor, m_ui->cbCoinComPort, m_ui->btnTestCoinAcceptor,
-               m_ui->edTestCoinValue, m_ui->lbCoinAcceptorError, CoinReadError, {}, {}};
-    m_bills = {&BillAcceptor, m_ui->cbEnableBillAcceptor, m_ui->cbBillComPort, m_ui->btnTestBillAcceptor,
-               m_ui->edTestBillValue, m_ui->lbBillAcceptorError, BillReadError, {}, {}};
-    for (int i = 0; i < settings::ChannelCount; ++i) {
-        const auto slot = static_cast<std::size_t>(i);
-        m_coins.allow[slot] = findChild<QCheckBox *>(QStringLiteral("cbAllowCoin%1").arg(i));
-        m_bills.allow[slot] = findChild<QCheckBox *>(QStringLiteral("cbAllowBill%1").arg(i));
-        m_coins.values[slot] = findChild<QDoubleSpinBox *>(QStringLiteral("edCoinValue%1").arg(i));
-        m_bills.values[slot] = findChild<QDoubleSpinBox *>(QStringLiteral("edBillValue%1").arg(i));
-    }
-    setUpAcceptor(m_coins);
-    setUpAcceptor(m_bills);
+    const auto caption = [this](int key) { return text(key); };
+    m_coins = std::make_unique<AcceptorTestPanel>(CoinAcceptor, acceptorControls(QStringLiteral("Coin")), CoinReadError, caption);
+    m_bills = std::make_unique<AcceptorTestPanel>(BillAcceptor, acceptorControls(QStringLiteral("Bill")), BillReadError, caption);
+    bindSettings();
 
     buildTree();
     fillColourList(m_ui->cbFontColor1);
@@ -333,14 +302,8 @@ void TfrmMervaneConfig::relabel()
                 m_ui->pgcDisplay->setTabText(m_ui->pgcDisplay->indexOf(page), value);
         }
     }
-    const QString channel = text(ChannelBox);
-    for (const AcceptorSide *side : {&m_coins, &m_bills}) {
-        for (std::size_t i = 0; i < side->allow.size(); ++i) {
-            if (side->allow[i])
-                side->allow[i]->setText(QStringLiteral("%1 %2").arg(channel).arg(i + 1));
-        }
-        side->test->setText(text(side->acceptor->Running() ? TestRunning : TestStopped));
-    }
+    m_coins->relabel();
+    m_bills->relabel();
     {
         const QSignalBlocker quiet(m_ui->cbPaymentDevices);
         for (int i = 0; i < 3; ++i)
@@ -461,60 +424,20 @@ void TfrmMervaneConfig::printSample(bool preview)
         qCWarning(lcConfigEditor) << "the sample receipt could not be printed";
 }
 
-void TfrmMervaneConfig::setUpAcceptor(AcceptorSide &side)
+AcceptorTestPanel::Controls TfrmMervaneConfig::acceptorControls(const QString &kind)
 {
-    TCCTalkAcceptor &acceptor = *side.acceptor;
-    connect(side.test, &QPushButton::clicked, this, [this, &side] { toggleTest(side); });
-    acceptor.OnStart = [this, &side](TCCTalkAcceptor &) {
-        side.status->setText(text(TestWaiting));
-        side.status->show();
-        side.test->setText(text(TestRunning));
-        side.test->setEnabled(true);
-    };
-    acceptor.OnStop = [this, &side](TCCTalkAcceptor &) {
-        side.status->hide();
-        side.test->setText(text(TestStopped));
-        side.lastChannel->clear();
-        highlightChannel(side, 0);
-        side.test->setEnabled(true);
-    };
-    acceptor.OnCreditCanal = [this, &side](TCCTalkAcceptor &, int channel) {
-        side.lastChannel->setText(QString::number(channel));
-        side.status->setText(text(TestWaiting));
-        highlightChannel(side, channel);
-    };
-    acceptor.OnError = [this, &side](TCCTalkAcceptor &, TAcceptorError error) {
-        const int key = error == aeComPort ? PortError : error == aeDevice ? DeviceError : side.readErrorKey;
-        side.status->setText(text(key));
-        side.status->show();
-    };
-}
-
-void TfrmMervaneConfig::toggleTest(AcceptorSide &side)
-{
-    TCCTalkAcceptor &acceptor = *side.acceptor;
-    side.test->setEnabled(false);
-    if (acceptor.Running()) {
-        acceptor.setActive(false);
-        return;
+    AcceptorTestPanel::Controls controls;
+    controls.enable = findChild<QCheckBox *>(QStringLiteral("cbEnable%1Acceptor").arg(kind));
+    controls.port = findChild<QComboBox *>(QStringLiteral("cb%1ComPort").arg(kind));
+    controls.test = findChild<QPushButton *>(QStringLiteral("btnTest%1Acceptor").arg(kind));
+    controls.lastChannel = findChild<QLineEdit *>(QStringLiteral("edTest%1Value").arg(kind));
+    controls.status = findChild<QLabel *>(QStringLiteral("lb%1AcceptorError").arg(kind));
+    for (int i = 0; i < settings::ChannelCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        controls.allow[slot] = findChild<QCheckBox *>(QStringLiteral("cbAllow%1%2").arg(kind).arg(i));
+        controls.values[slot] = findChild<QDoubleSpinBox *>(QStringLiteral("ed%1Value%2").arg(kind).arg(i));
     }
-    acceptor.setPort(side.port->currentText());
-    // After a stop by an error the driver is still switched on: off first, so it starts anew.
-    if (acceptor.Active())
-        acceptor.setActive(false);
-    acceptor.setActive(true);
-}
-
-void TfrmMervaneConfig::highlightChannel(AcceptorSide &side, int channel)
-{
-    for (QDoubleSpinBox *field : side.values)
-        setBase(field, kChannelColour);
-    if (channel < 1 || channel > settings::ChannelCount)
-        return;
-    QDoubleSpinBox *field = side.values[static_cast<std::size_t>(channel - 1)];
-    setBase(field, kHighlightColour);
-    field->setFocus();
-    field->selectAll();
+    return controls;
 }
 
 void TfrmMervaneConfig::ApplyEnablingRules()
@@ -541,16 +464,8 @@ void TfrmMervaneConfig::ApplyEnablingRules()
     m_ui->edVirtualDeviceStep->setEnabled(topUp);
     m_ui->pgcPaymentDevices->setCurrentIndex(std::max(0, m_ui->cbPaymentDevices->currentIndex()));
 
-    for (const AcceptorSide *side : {&m_coins, &m_bills}) {
-        const bool on = side->enable->isChecked();
-        for (std::size_t i = 0; i < side->values.size(); ++i) {
-            side->values[i]->setEnabled(on);
-            side->allow[i]->setEnabled(on);
-        }
-        side->port->setEnabled(on);
-        side->test->setEnabled(on);
-        side->lastChannel->setEnabled(on);
-    }
+    m_coins->applyEnabling();
+    m_bills->applyEnabling();
 }
 
 void TfrmMervaneConfig::setVisible(bool visible)
@@ -571,17 +486,131 @@ void TfrmMervaneConfig::showEvent(QShowEvent *event)
         LoadSettings();
 }
 
-void TfrmMervaneConfig::loadAcceptor(AcceptorSide &side, const QString &port, bool enabled, const QString &allow,
-                                     const QString &values)
+void TfrmMervaneConfig::bindColour(const settings::DWordInt &setting, QComboBox *box)
 {
-    side.enable->setChecked(enabled);
-    side.port->setCurrentIndex(side.port->findText(port, Qt::MatchExactly));
-    const settings::ChannelFlags flags = settings::readChannelFlags(allow);
-    const settings::ChannelValues amounts = settings::readChannelValues(values);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        side.allow[i]->setChecked(flags[i]);
-        side.values[i]->setValue(shown(amounts[i]));
+    m_settingsBeforeStart.add(
+        setting.name, [this, &setting, box] { selectColour(box, m_config.read(setting)); },
+        [this, &setting, box] { return m_config.write(setting, box->currentData().toInt()); });
+}
+
+void TfrmMervaneConfig::bindSettings()
+{
+    namespace s = settings;
+    SettingBindings &first = m_settingsBeforeStart;
+    first.add(
+        s::FindServer.name,
+        [this] {
+            m_ui->rbFindServer->setChecked(true);
+            m_ui->rbDefineServer->setChecked(!m_config.FindServer());
+        },
+        [this] { return m_config.setFindServer(m_ui->rbFindServer->isChecked()); });
+    first.bind(s::Server, m_ui->edTCPServer);
+    // Forgotten, discovery learns the next server that announces itself.
+    first.add(
+        s::LearnedServer.name,
+        [this] {
+            m_forgetLearnedServer = false;
+            showLearnedServer();
+        },
+        [this] { return !m_forgetLearnedServer || m_config.setLearnedServer(QString()); });
+    first.add(
+        s::HotKey.name, [this] { m_ui->edHotKey->setShortCut(static_cast<TShortCut>(m_config.HotKey())); },
+        [this] { return m_config.setHotKey(m_ui->edHotKey->shortCut()); });
+    first.add(
+        s::Password.name, [] {},
+        [this] {
+            return m_ui->pnlPassword->isHidden() || m_config.setPassword(md5Hex(m_ui->edPassword->text().trimmed()));
+        });
+    first.bind(s::Background1, m_ui->edBackground1);
+    bindColour(s::FontColor1, m_ui->cbFontColor1);
+    first.bind(s::CompanyLogo, m_ui->edCompanyLogo);
+    first.bind(s::Background2, m_ui->edBackground2);
+    bindColour(s::FontColor2, m_ui->cbFontColor2);
+    first.bind(s::Background3, m_ui->edBackground3);
+    bindColour(s::FontColor3, m_ui->cbFontColor3);
+    first.bind(s::Background4, m_ui->edBackground4);
+    bindColour(s::FontColor4, m_ui->cbFontColor4);
+
+    SettingBindings &last = m_settingsAfterStart;
+    last.bind(s::ThinClient, m_ui->cbThinClient);
+    last.bind(s::QuayloGuid, m_ui->edGuid);
+    last.bind(s::AuthorizationPassword, m_ui->edAuthorizationPassword);
+    last.add(
+        s::QuayloDefaultLanguage.name,
+        [this] {
+            m_ui->cbLanguage->clear();
+            const QDir languages(m_system.folder(QStringLiteral("Languages")));
+            for (const QString &file :
+                 languages.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted))
+                m_ui->cbLanguage->addItem(file.section(u'.', 0, 0));
+            m_ui->cbLanguage->setCurrentIndex(m_ui->cbLanguage->findText(m_config.QuayloDefaultLanguage(), Qt::MatchExactly));
+        },
+        [this] {
+            return m_config.setQuayloDefaultLanguage(m_ui->cbLanguage->currentIndex() >= 0 ? m_ui->cbLanguage->currentText()
+                                                                                            : QString());
+        });
+    last.bind(s::ShowLanguageBox, m_ui->cbShowLanguageBox);
+    last.bind(s::CurrSymbol, m_ui->cbCurrSymbol);
+    last.add(
+        s::CurrDigits.name,
+        [this] { m_ui->cbCurrDigits->setCurrentIndex(m_ui->cbCurrDigits->findText(QString::number(m_config.CurrDigits()))); },
+        [this] { return m_config.setCurrDigits(m_ui->cbCurrDigits->currentText().toInt()); });
+    last.add(
+        s::CurrPlacement.name,
+        [this] {
+            rebuildPlacements();
+            m_ui->cbCurrPlacement->setCurrentIndex(m_config.CurrPlacement());
+        },
+        [this] { return m_config.setCurrPlacement(std::max(0, m_ui->cbCurrPlacement->currentIndex())); });
+    last.bind(s::CompanyName, m_ui->edCompanyName);
+    last.bind(s::ReceiptHeader, m_ui->edReceiptHeader);
+    last.bind(s::ReceiptFooter, m_ui->edReceiptFooter);
+    last.bind(s::ReceiptWidth, m_ui->edReceiptWidth);
+    last.add(
+        s::PaymentDevice.name, [this] { m_ui->dbEnableVirtualPaymentDevice->setChecked(m_config.PaymentDevice() == 0); },
+        [this] { return m_config.setPaymentDevice(m_ui->dbEnableVirtualPaymentDevice->isChecked() ? 0 : 1); });
+    last.bind(s::VirtualDeviceMinAmount, m_ui->edVirtualDeviceMinAmount);
+    last.bind(s::VirtualDeviceAllowAddCredit, m_ui->cbVirtualDeviceAddCredit);
+    last.bind(s::VirtualDeviceMaxAmount, m_ui->edVirtualDeviceMaxAmount);
+    last.bind(s::VirtualDeviceStep, m_ui->edVirtualDeviceStep);
+    last.add(
+        s::TicketDefaultPrinter.name,
+        [this] {
+            m_ui->cbPrinter->clear();
+            if (m_system.printers)
+                m_ui->cbPrinter->addItems(m_system.printers());
+            // The stored entry may be the system's description of a printer, "Name,driver,port".
+            m_ui->cbPrinter->setCurrentIndex(
+                m_ui->cbPrinter->findText(m_config.TicketDefaultPrinter().section(u',', 0, 0), Qt::MatchExactly));
+        },
+        [this] {
+            return m_config.setTicketDefaultPrinter(m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText()
+                                                                                         : QString());
+        });
+    const std::pair<const s::Text &, AcceptorTestPanel *> allowed[] = {{s::AllowCoins, m_coins.get()},
+                                                                        {s::AllowBills, m_bills.get()}};
+    for (const auto &[setting, panel] : allowed) {
+        last.add(
+            setting.name, [this, &setting, panel] { panel->showAllowed(m_config.read(setting)); },
+            [this, &setting, panel] { return m_config.write(setting, panel->allowedText()); });
     }
+    const std::pair<const s::Text &, AcceptorTestPanel *> values[] = {{s::ValueCoins, m_coins.get()},
+                                                                       {s::ValueBills, m_bills.get()}};
+    for (const auto &[setting, panel] : values) {
+        last.add(
+            setting.name, [this, &setting, panel] { panel->showValues(m_config.read(setting)); },
+            [this, &setting, panel] { return m_config.write(setting, panel->valuesText()); });
+    }
+    last.bind(s::AllowCoinAcceptor, m_ui->cbEnableCoinAcceptor);
+    last.bind(s::AllowBillAcceptor, m_ui->cbEnableBillAcceptor);
+    const std::pair<const s::Text &, AcceptorTestPanel *> ports[] = {{s::CoinCom, m_coins.get()}, {s::BillCom, m_bills.get()}};
+    for (const auto &[setting, panel] : ports) {
+        // An empty choice keeps the stored port.
+        last.add(
+            setting.name, [this, &setting, panel] { panel->showPort(m_config.read(setting)); },
+            [this, &setting, panel] { return panel->chosenPort().isEmpty() || m_config.write(setting, panel->chosenPort()); });
+    }
+    last.bind(s::WebServer, m_ui->edWebServer);
 }
 
 void TfrmMervaneConfig::LoadSettings()
@@ -591,14 +620,7 @@ void TfrmMervaneConfig::LoadSettings()
     m_ui->tvSetting->setFocus();
     m_ui->cbPaymentDevices->setCurrentIndex(0);
 
-    // General
-    m_ui->rbFindServer->setChecked(true);
-    m_ui->rbDefineServer->setChecked(!m_config.FindServer());
-    m_ui->edTCPServer->setText(m_config.Server());
-    m_forgetLearnedServer = false;
-    showLearnedServer();
-    m_ui->edHotKey->setShortCut(static_cast<TShortCut>(m_config.HotKey()));
-    m_ui->edAuthorizationPassword->setText(m_config.AuthorizationPassword());
+    m_settingsBeforeStart.load();
 
     // Start options
     const QString kiosk = m_system.kioskProgram;
@@ -625,32 +647,7 @@ void TfrmMervaneConfig::LoadSettings()
         m_ui->edWinDomainName->setText(domain);
     }
 
-    // Display
-    m_ui->edBackground1->setText(m_config.Background1());
-    m_ui->edBackground2->setText(m_config.Background2());
-    m_ui->edBackground3->setText(m_config.Background3());
-    m_ui->edBackground4->setText(m_config.Background4());
-    m_ui->edCompanyLogo->setText(m_config.CompanyLogo());
-    selectColour(m_ui->cbFontColor1, m_config.FontColor1());
-    selectColour(m_ui->cbFontColor2, m_config.FontColor2());
-    selectColour(m_ui->cbFontColor3, m_config.FontColor3());
-    selectColour(m_ui->cbFontColor4, m_config.FontColor4());
-
-    // Language and currency
-    m_ui->cbLanguage->clear();
-    const QDir languages(m_system.folder(QStringLiteral("Languages")));
-    for (const QString &file : languages.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted))
-        m_ui->cbLanguage->addItem(file.section(u'.', 0, 0));
-    m_ui->cbLanguage->setCurrentIndex(m_ui->cbLanguage->findText(m_config.QuayloDefaultLanguage(), Qt::MatchExactly));
-    m_ui->cbShowLanguageBox->setChecked(m_config.ShowLanguageBox());
-    m_ui->cbCurrSymbol->setCurrentText(m_config.CurrSymbol());
-    m_ui->cbCurrDigits->setCurrentIndex(m_ui->cbCurrDigits->findText(QString::number(m_config.CurrDigits())));
-    rebuildPlacements();
-    m_ui->cbCurrPlacement->setCurrentIndex(m_config.CurrPlacement());
-
-    // Receipt
-    m_ui->edReceiptHeader->setPlainText(m_config.ReceiptHeader());
-    m_ui->edReceiptFooter->setPlainText(m_config.ReceiptFooter());
+    m_settingsAfterStart.load();
     for (QTextEdit *memo : {m_ui->edReceiptHeader, m_ui->edReceiptFooter}) {
         QTextCursor all(memo->document());
         all.select(QTextCursor::Document);
@@ -658,27 +655,6 @@ void TfrmMervaneConfig::LoadSettings()
         centred.setAlignment(Qt::AlignHCenter);
         all.mergeBlockFormat(centred);
     }
-    m_ui->cbPrinter->clear();
-    if (m_system.printers)
-        m_ui->cbPrinter->addItems(m_system.printers());
-    // The stored entry may be the system's description of a printer, "Name,driver,port".
-    m_ui->cbPrinter->setCurrentIndex(
-        m_ui->cbPrinter->findText(m_config.TicketDefaultPrinter().section(u',', 0, 0), Qt::MatchExactly));
-    m_ui->edReceiptWidth->setValue(m_config.ReceiptWidth());
-    m_ui->edCompanyName->setText(m_config.CompanyName());
-
-    // Payment devices
-    m_ui->dbEnableVirtualPaymentDevice->setChecked(m_config.PaymentDevice() == 0);
-    m_ui->edVirtualDeviceMinAmount->setValue(shown(m_config.VirtualDeviceMinAmount()));
-    m_ui->edVirtualDeviceMaxAmount->setValue(shown(m_config.VirtualDeviceMaxAmount()));
-    m_ui->edVirtualDeviceStep->setValue(shown(m_config.VirtualDeviceStep()));
-    m_ui->cbVirtualDeviceAddCredit->setChecked(m_config.VirtualDeviceAllowAddCredit());
-    loadAcceptor(m_coins, m_config.CoinCom(), m_config.AllowCoinAcceptor(), m_config.AllowCoins(), m_config.ValueCoins());
-    loadAcceptor(m_bills, m_config.BillCom(), m_config.AllowBillAcceptor(), m_config.AllowBills(), m_config.ValueBills());
-
-    // Advanced
-    m_ui->cbThinClient->setChecked(m_config.ThinClient());
-    m_ui->edGuid->setText(m_config.QuayloGuid());
 
     ApplyEnablingRules();
     BroadcastBusMessage(bus::LanguageChanged);
@@ -686,21 +662,11 @@ void TfrmMervaneConfig::LoadSettings()
 
 bool TfrmMervaneConfig::save()
 {
-    TvnLocalConfig &c = m_config;
-    const bool passwordShown = !m_ui->pnlPassword->isHidden();
-    // Forgotten, discovery learns the next server that announces itself.
-    bool ok = c.setFindServer(m_ui->rbFindServer->isChecked()) && c.setServer(m_ui->edTCPServer->text())
-              && (!m_forgetLearnedServer || c.setLearnedServer(QString()))
-              && c.setHotKey(m_ui->edHotKey->shortCut())
-              && (!passwordShown || c.setPassword(md5Hex(m_ui->edPassword->text().trimmed())))
-              && c.setBackground1(m_ui->edBackground1->text()) && c.setFontColor1(m_ui->cbFontColor1->currentData().toInt())
-              && c.setCompanyLogo(m_ui->edCompanyLogo->text()) && c.setBackground2(m_ui->edBackground2->text())
-              && c.setFontColor2(m_ui->cbFontColor2->currentData().toInt()) && c.setBackground3(m_ui->edBackground3->text())
-              && c.setFontColor3(m_ui->cbFontColor3->currentData().toInt()) && c.setBackground4(m_ui->edBackground4->text())
-              && c.setFontColor4(m_ui->cbFontColor4->currentData().toInt());
-    if (!ok)
-        return false;
+    return m_settingsBeforeStart.save() && saveStartEntries() && m_settingsAfterStart.save();
+}
 
+bool TfrmMervaneConfig::saveStartEntries()
+{
     if (!m_system.autostart
         || !m_system.autostart->setProgram(m_ui->cbAutoStart->isChecked() ? m_system.kioskProgram.toStdString() : std::string())) {
         qCWarning(lcConfigEditor) << "the kiosk's start with the system could not be stored";
@@ -721,38 +687,7 @@ bool TfrmMervaneConfig::save()
         qCWarning(lcConfigEditor) << "the automatic logon could not be stored";
         return false;
     }
-
-    settings::ChannelFlags coinFlags{}, billFlags{};
-    settings::ChannelValues coinValues{}, billValues{};
-    for (std::size_t i = 0; i < coinFlags.size(); ++i) {
-        coinFlags[i] = m_coins.allow[i]->isChecked();
-        billFlags[i] = m_bills.allow[i]->isChecked();
-        coinValues[i] = stored(m_coins.values[i]);
-        billValues[i] = stored(m_bills.values[i]);
-    }
-    ok = c.setThinClient(m_ui->cbThinClient->isChecked()) && c.setQuayloGuid(m_ui->edGuid->text())
-         && c.setAuthorizationPassword(m_ui->edAuthorizationPassword->text())
-         && c.setQuayloDefaultLanguage(m_ui->cbLanguage->currentIndex() >= 0 ? m_ui->cbLanguage->currentText() : QString())
-         && c.setShowLanguageBox(m_ui->cbShowLanguageBox->isChecked()) && c.setCurrSymbol(m_ui->cbCurrSymbol->currentText())
-         && c.setCurrDigits(m_ui->cbCurrDigits->currentText().toInt())
-         && c.setCurrPlacement(std::max(0, m_ui->cbCurrPlacement->currentIndex()))
-         && c.setCompanyName(m_ui->edCompanyName->text()) && c.setReceiptHeader(m_ui->edReceiptHeader->toPlainText())
-         && c.setReceiptFooter(m_ui->edReceiptFooter->toPlainText()) && c.setReceiptWidth(m_ui->edReceiptWidth->value())
-         && c.setPaymentDevice(m_ui->dbEnableVirtualPaymentDevice->isChecked() ? 0 : 1)
-         && c.setVirtualDeviceMinAmount(stored(m_ui->edVirtualDeviceMinAmount))
-         && c.setVirtualDeviceAllowAddCredit(m_ui->cbVirtualDeviceAddCredit->isChecked())
-         && c.setVirtualDeviceMaxAmount(stored(m_ui->edVirtualDeviceMaxAmount))
-         && c.setVirtualDeviceStep(stored(m_ui->edVirtualDeviceStep))
-         && c.setTicketDefaultPrinter(m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText() : QString())
-         && c.setAllowCoins(settings::channelFlagsText(coinFlags)) && c.setAllowBills(settings::channelFlagsText(billFlags))
-         && c.setValueCoins(settings::channelValuesText(coinValues)) && c.setValueBills(settings::channelValuesText(billValues))
-         && c.setAllowCoinAcceptor(m_coins.enable->isChecked()) && c.setAllowBillAcceptor(m_bills.enable->isChecked())
-         // An empty choice keeps the stored port.
-         && (m_coins.port->currentText().isEmpty() || c.setCoinCom(m_coins.port->currentText()))
-         && (m_bills.port->currentText().isEmpty() || c.setBillCom(m_bills.port->currentText()));
-    if (!ok)
-        qCWarning(lcConfigEditor) << "a setting could not be stored";
-    return ok;
+    return true;
 }
 
 bool TfrmMervaneConfig::Accept()

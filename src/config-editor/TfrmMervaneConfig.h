@@ -1,6 +1,8 @@
 #pragma once
 
+#include "config-editor/AcceptorTestPanel.h"
 #include "config-editor/EditorSystem.h"
+#include "config-editor/SettingBindings.h"
 #include "core/MessageBus.h"
 #include "kiosk/DialogTypes.h"
 #include "kiosk/LanguageTexts.h"
@@ -11,16 +13,11 @@
 #include <QDialog>
 #include <QMenu>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTextEdit;
 
 namespace Ui {
@@ -72,19 +69,6 @@ protected:
     void setVisible(bool visible) override;
 
 private:
-    struct AcceptorSide
-    {
-        TCCTalkAcceptor *acceptor = nullptr;
-        QCheckBox *enable = nullptr;
-        QComboBox *port = nullptr;
-        QPushButton *test = nullptr;
-        QLineEdit *lastChannel = nullptr;
-        QLabel *status = nullptr;
-        int readErrorKey = 0;
-        std::array<QCheckBox *, 16> allow{};
-        std::array<QDoubleSpinBox *, 16> values{};
-    };
-
     QString text(int key) const;
     void buildLanguageMenu();
     void relabel();
@@ -96,16 +80,16 @@ private:
     void updatePreview();
     void limitMemo(QTextEdit *memo);
     void printSample(bool preview);
-    void setUpAcceptor(AcceptorSide &side);
-    void toggleTest(AcceptorSide &side);
-    void highlightChannel(AcceptorSide &side, int channel);
-    void loadAcceptor(AcceptorSide &side, const QString &port, bool enabled, const QString &allow, const QString &values);
+    AcceptorTestPanel::Controls acceptorControls(const QString &kind);
+    void bindSettings();
+    void bindColour(const settings::DWordInt &setting, QComboBox *box);
     void chooseInto(QLineEdit *field);
     void openHelp();
     // The server discovery learned, or "none yet" once forgotten.
     void showLearnedServer();
     // The saving steps of OK; false at the first write that failed.
     bool save();
+    bool saveStartEntries();
 
     std::unique_ptr<Ui::TfrmMervaneConfig> m_ui;
     TvnLocalConfig &m_config;
@@ -115,8 +99,11 @@ private:
     QMenu m_languageMenu;
     QString m_language;
     bool m_forgetLearnedServer = false; // on saving
-    AcceptorSide m_coins;
-    AcceptorSide m_bills;
+    std::unique_ptr<AcceptorTestPanel> m_coins; // made once the controls exist
+    std::unique_ptr<AcceptorTestPanel> m_bills;
+    // Saved in two runs, the computer's start entries between them.
+    SettingBindings m_settingsBeforeStart{m_config};
+    SettingBindings m_settingsAfterStart{m_config};
     TvnMessageMonitor m_bus;
 };
 

@@ -41,6 +41,18 @@ public:
     QUAYLO_LOCAL_SETTINGS(QUAYLO_SETTING_ACCESSORS)
 #undef QUAYLO_SETTING_ACCESSORS
 
+    // Any of the declared settings, for code that handles them alike (the editor's controls).
+    template <class Setting>
+    typename Setting::Value read(const Setting &setting) const
+    {
+        return setting.read(m_store);
+    }
+    template <class Setting>
+    bool write(const Setting &setting, const typename Setting::Value &value) const
+    {
+        return setting.write(m_store, value);
+    }
+
     // Every stored value by name, as read now, in declaration order.
     QList<QPair<QString, QVariant>> AllValues() const;
 

@@ -9,6 +9,7 @@
 
 #include "SimulatedDevice.h"
 #include "SimulatedLine.h"
+#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -102,6 +103,7 @@ TEST_F(ConfigEditorWindow, StoredValuesComeBackUnchangedThroughLoadAndOk)
     config.setValueBills(settings::channelValuesText({}));
     config.setThinClient(true);
     config.setQuayloGuid(QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
+    config.setWebServer(QStringLiteral("https://maker.example/"));
     machine.autostart->stored = machine.system.kioskProgram.toStdString();
     machine.autoLogon->stored = {true, "clerk", "pw", "OFFICE"};
     const auto before = config.AllValues();
@@ -147,6 +149,8 @@ TEST_F(ConfigEditorWindow, EachControlStoresItsValue)
         {"a new identity", [](auto &u) { u.btnCreateNewGuid->click(); },
          [](auto &c) { return c.QuayloGuid().size() == 38 && c.QuayloGuid() == c.QuayloGuid().toUpper() && c.QuayloGuid().startsWith(u'{'); }},
         {"thin client", [](auto &u) { u.cbThinClient->setChecked(true); }, [](auto &c) { return c.ThinClient(); }},
+        {"the maker's web server", [](auto &u) { u.edWebServer->setText(QStringLiteral(" https://maker.example/ ")); },
+         [](auto &c) { return c.WebServer() == u"https://maker.example/"; }},
     };
     for (const Case &test : cases) {
         open();
@@ -231,8 +235,11 @@ TEST_F(ConfigEditorWindow, AFailedWriteShowsMessage42AndKeepsTheWindowOpen)
     machine.registry->refused = {"ReceiptFooter"};
     ui().edReceiptHeader->setPlainText(QStringLiteral("Header"));
     ui().edCoinValue0->setValue(1);
+    LogCapture log;
+    LogCapture::lines().clear();
     EXPECT_FALSE(window->Accept());
     EXPECT_EQ(messages, std::vector<int>{42});
+    EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("ReceiptFooter")).size(), 1) << "the log names the failed setting";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(config.ReceiptHeader(), u"Header") << "values written before the failure stay written";
     EXPECT_EQ(machine.registry->writes.count("ValueCoins"), 0u) << "nothing is written after the failure";
