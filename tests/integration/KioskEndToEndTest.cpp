@@ -73,11 +73,11 @@ TEST_F(KioskEndToEnd, FromTheDisconnectedPageToABoughtCode)
     ASSERT_TRUE(sim.waitFor(command("cmdRegistration"), 15000));
     ASSERT_TRUE(sim.waitFor(command("cmdMervaneXML"), 15000)); // asked for the profile, and got it
     ASSERT_TRUE(desktop.waitForLogonScreen()) << "the logon screen is not on the display";
-    QTest::qWait(300);
 
     const QPoint buttonFace = desktop.createButtonFace();
     EXPECT_FALSE(showsCreateButton(disconnected, buttonFace)); // the disconnected page
-    EXPECT_TRUE(showsCreateButton(screenshot("kiosk-main.png"), buttonFace)); // the main page
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsCreateButton(screenshot("kiosk-main.png"), buttonFace); }, 5000))
+        << "the main page did not show";
 
     desktop.click(desktop.plusButton()); // + : 1.00 -> 1.50
     desktop.click(desktop.plusButton()); // + : 1.50 -> 2.00

@@ -61,7 +61,10 @@ protected:
 
 TEST_F(MediaBlockProcess, AStickShowsTheBlockedMediumPageUntilItIsRemoved)
 {
-    QTest::qWait(500); // the profile has been applied
+    // A round trip: the kiosk answers the ping only once it has handled the profile sent before it.
+    const std::size_t before = sim.lines.size();
+    sim.write("ping");
+    ASSERT_TRUE(sim.waitFor([](const QJsonObject &line) { return isEvent(line, "cmdPing"); }, 5000, before));
     EXPECT_FALSE(desktop.shows(QStringLiteral("lbDisabledUSB")));
     ASSERT_EQ(udisks.mock(kUDisks, QStringLiteral("AddDrive"), {QStringLiteral("stick"), true, false, QStringList()}), QString());
     ASSERT_EQ(udisks.mock(kUDisks, QStringLiteral("AddBlock"), {QStringLiteral("sdb1"), QStringLiteral("stick"), false}), QString());

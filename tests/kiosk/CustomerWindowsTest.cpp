@@ -70,6 +70,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return module.RemoteClient.Registered(); }, 10000));
     }
 
+    // Whatever the kiosk sent before has reached the simulator once the kiosk's answer to a ping has.
+    void roundTrip()
+    {
+        const std::size_t before = sim.lines.size();
+        sim.write("ping");
+        ASSERT_TRUE(sim.waitFor(sentCommand("cmdPing"), 5000, before));
+    }
+
     void staff(const char *line)
     {
         const std::size_t before = sim.lines.size();
@@ -140,7 +148,7 @@ TEST_F(CustomerWindowsTest, AnOrderMergesItsLinesAndIsSentOnceWhateverTheClicks)
     // The VAT percent goes as percent times 10000, a Currency's raw value: 19 % is 190000.
     EXPECT_EQ(*Currency::fromText(coffee.value(QStringLiteral("percentVat")).toString()), Currency::fromRaw(190000));
     EXPECT_FALSE(order.isVisible());
-    QTest::qWait(300);
+    roundTrip();
     EXPECT_EQ(sim.count(sentCommand("cmdOrders")), 1U) << "a double click never sends twice";
 }
 
@@ -218,7 +226,7 @@ TEST_F(CustomerWindowsTest, TheAccountIsFilledFromTheServerAndASavedOneClosesIts
     ui.edPasswordRepeat->setText(QStringLiteral("other"));
     QTest::mouseClick(ui.btnSave, Qt::LeftButton);
     EXPECT_EQ(shown.size(), 2U);
-    QTest::qWait(200);
+    roundTrip();
     EXPECT_EQ(sim.count(sentCommand("cmdEditedUserData")), 0U);
 
     ui.edPasswordRepeat->setText(QStringLiteral(" new one "));
