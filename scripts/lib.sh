@@ -22,7 +22,8 @@ wait_for() {
 # shellcheck disable=SC2034 # both are for the caller
 start_private_xvfb() {
   local folder=$1
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" 2>/dev/null &
+  # -noreset: a server that resets whenever its last client leaves refuses connections meanwhile.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$folder/display" 2>/dev/null &
   XVFB_PID=$!
   wait_for 10 "the private X server to come up" test -s "$folder/display"
   XVFB_DISPLAY=":$(cat "$folder/display")"
@@ -37,5 +38,6 @@ run_privately_if_port_taken() {
   [ -n "${QUAYLO_PRIVATE_NETWORK:-}" ] && return 0
   ss -ltun 2>/dev/null | grep -qE ":$port\b" || return 0
   echo "== port $port is taken: running in a private network namespace"
+  # shellcheck disable=SC2016 # expanded by the inner shell
   exec unshare --net bash -c 'ip link set lo up && QUAYLO_PRIVATE_NETWORK=1 exec bash "$0" "$@"' "$@"
 }

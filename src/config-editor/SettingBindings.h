@@ -26,7 +26,8 @@ public:
     template <class Setting, class Control>
     void bind(const Setting &setting, Control *control)
     {
-        add(setting.name, [this, &setting, control] { show(control, m_config.read(setting)); },
+        add(
+            setting.name, [this, &setting, control] { show(control, m_config.read(setting)); },
             [this, &setting, control] { return m_config.write(setting, shownValue(control)); });
     }
     // A setting with a way of its own to be shown or stored.

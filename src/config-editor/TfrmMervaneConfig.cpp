@@ -38,6 +38,8 @@ struct CaptionEntry
     int key;
     std::initializer_list<const char *> controls;
 };
+// A table, grouped by page.
+// clang-format off
 const CaptionEntry kCaptions[] = {
     {12, {"lbTitle"}}, {17, {"btnCancel"}}, {43, {"btnHelp"}},
     // General
@@ -68,6 +70,7 @@ const CaptionEntry kCaptions[] = {
     {60, {"suiGroupBox7"}}, {61, {"Label16"}}, {62, {"cbThinClient"}}, {63, {"suiGroupBox8"}}, {64, {"Label19"}},
     {65, {"btnCreateNewGuid"}}, {66, {"lbInfoText1"}}, {67, {"lbInfoText2"}},
 };
+// clang-format on
 
 // The tree: the root's caption, then per page its node's caption and its title.
 constexpr int kRootKey = 38;
@@ -102,7 +105,6 @@ QColor fromBgr(int bgr)
 
 constexpr int kMemoLines = 4;
 
-
 } // namespace
 
 TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &system, LanguageTexts &texts,
@@ -135,8 +137,10 @@ TfrmMervaneConfig::TfrmMervaneConfig(TvnLocalConfig &config, EditorSystem &syste
     BillAcceptor.Loaded();
 
     const auto caption = [this](int key) { return text(key); };
-    m_coins = std::make_unique<AcceptorTestPanel>(CoinAcceptor, acceptorControls(QStringLiteral("Coin")), CoinReadError, caption);
-    m_bills = std::make_unique<AcceptorTestPanel>(BillAcceptor, acceptorControls(QStringLiteral("Bill")), BillReadError, caption);
+    m_coins = std::make_unique<AcceptorTestPanel>(CoinAcceptor, acceptorControls(QStringLiteral("Coin")), CoinReadError,
+                                                  caption);
+    m_bills = std::make_unique<AcceptorTestPanel>(BillAcceptor, acceptorControls(QStringLiteral("Bill")), BillReadError,
+                                                  caption);
     bindSettings();
 
     buildTree();
@@ -543,17 +547,20 @@ void TfrmMervaneConfig::bindSettings()
             for (const QString &file :
                  languages.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted))
                 m_ui->cbLanguage->addItem(file.section(u'.', 0, 0));
-            m_ui->cbLanguage->setCurrentIndex(m_ui->cbLanguage->findText(m_config.QuayloDefaultLanguage(), Qt::MatchExactly));
+            m_ui->cbLanguage->setCurrentIndex(
+                m_ui->cbLanguage->findText(m_config.QuayloDefaultLanguage(), Qt::MatchExactly));
         },
         [this] {
-            return m_config.setQuayloDefaultLanguage(m_ui->cbLanguage->currentIndex() >= 0 ? m_ui->cbLanguage->currentText()
-                                                                                            : QString());
+            return m_config.setQuayloDefaultLanguage(
+                m_ui->cbLanguage->currentIndex() >= 0 ? m_ui->cbLanguage->currentText() : QString());
         });
     last.bind(s::ShowLanguageBox, m_ui->cbShowLanguageBox);
     last.bind(s::CurrSymbol, m_ui->cbCurrSymbol);
     last.add(
         s::CurrDigits.name,
-        [this] { m_ui->cbCurrDigits->setCurrentIndex(m_ui->cbCurrDigits->findText(QString::number(m_config.CurrDigits()))); },
+        [this] {
+            m_ui->cbCurrDigits->setCurrentIndex(m_ui->cbCurrDigits->findText(QString::number(m_config.CurrDigits())));
+        },
         [this] { return m_config.setCurrDigits(m_ui->cbCurrDigits->currentText().toInt()); });
     last.add(
         s::CurrPlacement.name,
@@ -567,7 +574,8 @@ void TfrmMervaneConfig::bindSettings()
     last.bind(s::ReceiptFooter, m_ui->edReceiptFooter);
     last.bind(s::ReceiptWidth, m_ui->edReceiptWidth);
     last.add(
-        s::PaymentDevice.name, [this] { m_ui->dbEnableVirtualPaymentDevice->setChecked(m_config.PaymentDevice() == 0); },
+        s::PaymentDevice.name,
+        [this] { m_ui->dbEnableVirtualPaymentDevice->setChecked(m_config.PaymentDevice() == 0); },
         [this] { return m_config.setPaymentDevice(m_ui->dbEnableVirtualPaymentDevice->isChecked() ? 0 : 1); });
     last.bind(s::VirtualDeviceMinAmount, m_ui->edVirtualDeviceMinAmount);
     last.bind(s::VirtualDeviceAllowAddCredit, m_ui->cbVirtualDeviceAddCredit);
@@ -584,32 +592,35 @@ void TfrmMervaneConfig::bindSettings()
                 m_ui->cbPrinter->findText(m_config.TicketDefaultPrinter().section(u',', 0, 0), Qt::MatchExactly));
         },
         [this] {
-            return m_config.setTicketDefaultPrinter(m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText()
-                                                                                         : QString());
+            return m_config.setTicketDefaultPrinter(
+                m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText() : QString());
         });
-    const std::pair<const s::Text &, AcceptorTestPanel *> allowed[] = {{s::AllowCoins, m_coins.get()},
-                                                                        {s::AllowBills, m_bills.get()}};
-    for (const auto &[setting, panel] : allowed) {
+    const auto bindAllowed = [this, &last](AcceptorTestPanel *panel, const s::Text &allowed) {
         last.add(
-            setting.name, [this, &setting, panel] { panel->showAllowed(m_config.read(setting)); },
-            [this, &setting, panel] { return m_config.write(setting, panel->allowedText()); });
-    }
-    const std::pair<const s::Text &, AcceptorTestPanel *> values[] = {{s::ValueCoins, m_coins.get()},
-                                                                       {s::ValueBills, m_bills.get()}};
-    for (const auto &[setting, panel] : values) {
+            allowed.name, [this, &allowed, panel] { panel->showAllowed(m_config.read(allowed)); },
+            [this, &allowed, panel] { return m_config.write(allowed, panel->allowedText()); });
+    };
+    const auto bindValues = [this, &last](AcceptorTestPanel *panel, const s::Text &values) {
         last.add(
-            setting.name, [this, &setting, panel] { panel->showValues(m_config.read(setting)); },
-            [this, &setting, panel] { return m_config.write(setting, panel->valuesText()); });
-    }
+            values.name, [this, &values, panel] { panel->showValues(m_config.read(values)); },
+            [this, &values, panel] { return m_config.write(values, panel->valuesText()); });
+    };
+    bindAllowed(m_coins.get(), s::AllowCoins);
+    bindAllowed(m_bills.get(), s::AllowBills);
+    bindValues(m_coins.get(), s::ValueCoins);
+    bindValues(m_bills.get(), s::ValueBills);
     last.bind(s::AllowCoinAcceptor, m_ui->cbEnableCoinAcceptor);
     last.bind(s::AllowBillAcceptor, m_ui->cbEnableBillAcceptor);
-    const std::pair<const s::Text &, AcceptorTestPanel *> ports[] = {{s::CoinCom, m_coins.get()}, {s::BillCom, m_bills.get()}};
-    for (const auto &[setting, panel] : ports) {
-        // An empty choice keeps the stored port.
+    // An empty choice keeps the stored port.
+    const auto bindPort = [this, &last](AcceptorTestPanel *panel, const s::Text &port) {
         last.add(
-            setting.name, [this, &setting, panel] { panel->showPort(m_config.read(setting)); },
-            [this, &setting, panel] { return panel->chosenPort().isEmpty() || m_config.write(setting, panel->chosenPort()); });
-    }
+            port.name, [this, &port, panel] { panel->showPort(m_config.read(port)); },
+            [this, &port, panel] {
+                return panel->chosenPort().isEmpty() || m_config.write(port, panel->chosenPort());
+            });
+    };
+    bindPort(m_coins.get(), s::CoinCom);
+    bindPort(m_bills.get(), s::BillCom);
     last.bind(s::WebServer, m_ui->edWebServer);
 }
 

@@ -61,7 +61,8 @@ public:
     virtual bool changesPending() { return false; }
     // Told whenever a call, whoever made it, took news of a change off the descriptor: a watcher
     // that stopped looking must hear of it though the descriptor will not signal it again.
-    virtual void setChangeListener(std::function<void()> listener) { (void)listener; }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): by value, so that an override can keep it
+    virtual void setChangeListener(std::function<void()> /*listener*/) {}
 };
 
 // For the display the kiosk runs on ("" for the default). Null, with the reason, when there is none.

@@ -126,28 +126,65 @@ TEST_F(ConfigEditorWindow, EachControlStoresItsValue)
         std::function<bool(TvnLocalConfig &)> stored;
     };
     const Case cases[] = {
-        {"a named server", [](auto &u) { u.rbDefineServer->setChecked(true); u.edTCPServer->setText(QStringLiteral(" 10.0.0.5 ")); },
+        {"a named server",
+         [](auto &u) {
+             u.rbDefineServer->setChecked(true);
+             u.edTCPServer->setText(QStringLiteral(" 10.0.0.5 "));
+         },
          [](auto &c) { return !c.FindServer() && c.Server() == u"10.0.0.5"; }},
         {"the hot key", [](auto &u) { u.edHotKey->setShortCut(0x8070); }, [](auto &c) { return c.HotKey() == 0x8070; }},
         {"a colour", [](auto &u) { u.cbFontColor4->setCurrentIndex(u.cbFontColor4->findText(QStringLiteral("Navy"))); },
          [](auto &c) { return c.FontColor4() == 0x800000; }},
-        {"the kiosk's language", [](auto &u) { u.cbLanguage->setCurrentIndex(u.cbLanguage->findText(QStringLiteral("Français"))); },
+        {"the kiosk's language",
+         [](auto &u) { u.cbLanguage->setCurrentIndex(u.cbLanguage->findText(QStringLiteral("Français"))); },
          [](auto &c) { return c.QuayloDefaultLanguage() == QStringLiteral("Français"); }},
-        {"the currency", [](auto &u) { u.cbCurrSymbol->setCurrentText(QStringLiteral("CHF")); u.cbCurrDigits->setCurrentIndex(1); u.cbCurrPlacement->setCurrentIndex(0); },
+        {"the currency",
+         [](auto &u) {
+             u.cbCurrSymbol->setCurrentText(QStringLiteral("CHF"));
+             u.cbCurrDigits->setCurrentIndex(1);
+             u.cbCurrPlacement->setCurrentIndex(0);
+         },
          [](auto &c) { return c.CurrSymbol() == u"CHF" && c.CurrDigits() == 1 && c.CurrPlacement() == 0; }},
-        {"the receipt printer", [](auto &u) { u.cbPrinter->setCurrentIndex(1); }, [](auto &c) { return c.TicketDefaultPrinter() == u"Receipts"; }},
+        {"the receipt printer", [](auto &u) { u.cbPrinter->setCurrentIndex(1); },
+         [](auto &c) { return c.TicketDefaultPrinter() == u"Receipts"; }},
         {"no receipt printer chosen", [](auto &u) { u.cbPrinter->setCurrentIndex(-1); },
          [](auto &c) { return c.TicketDefaultPrinter() == QString::fromStdString(platform::defaultPrinterEntry()); }},
-        {"the virtual device off", [](auto &u) { u.dbEnableVirtualPaymentDevice->setChecked(false); }, [](auto &c) { return c.PaymentDevice() == 1; }},
-        {"amounts rounded to the Currency unit", [](auto &u) { u.edVirtualDeviceStep->setValue(0.25); u.edVirtualDeviceMaxAmount->setValue(12.5); },
-         [](auto &c) { return c.VirtualDeviceStep() == Currency::fromRaw(2500) && c.VirtualDeviceMaxAmount() == Currency::fromRaw(125000); }},
-        {"a coin channel", [](auto &u) { u.cbAllowCoin2->setChecked(true); u.edCoinValue2->setValue(0.5); },
-         [](auto &c) { return settings::readChannelFlags(c.AllowCoins())[2] && settings::readChannelValues(c.ValueCoins())[2] == Currency::fromRaw(5000); }},
-        {"a note channel 16", [](auto &u) { u.cbAllowBill15->setChecked(true); u.edBillValue15->setValue(100); },
-         [](auto &c) { return settings::readChannelFlags(c.AllowBills())[15] && settings::readChannelValues(c.ValueBills())[15] == Currency::fromUnits(100); }},
-        {"a port", [](auto &u) { u.cbBillComPort->setCurrentIndex(1); }, [](auto &c) { return c.BillCom() == u"/dev/ttyUSB1"; }},
+        {"the virtual device off", [](auto &u) { u.dbEnableVirtualPaymentDevice->setChecked(false); },
+         [](auto &c) { return c.PaymentDevice() == 1; }},
+        {"amounts rounded to the Currency unit",
+         [](auto &u) {
+             u.edVirtualDeviceStep->setValue(0.25);
+             u.edVirtualDeviceMaxAmount->setValue(12.5);
+         },
+         [](auto &c) {
+             return c.VirtualDeviceStep() == Currency::fromRaw(2500)
+                    && c.VirtualDeviceMaxAmount() == Currency::fromRaw(125000);
+         }},
+        {"a coin channel",
+         [](auto &u) {
+             u.cbAllowCoin2->setChecked(true);
+             u.edCoinValue2->setValue(0.5);
+         },
+         [](auto &c) {
+             return settings::readChannelFlags(c.AllowCoins())[2]
+                    && settings::readChannelValues(c.ValueCoins())[2] == Currency::fromRaw(5000);
+         }},
+        {"a note channel 16",
+         [](auto &u) {
+             u.cbAllowBill15->setChecked(true);
+             u.edBillValue15->setValue(100);
+         },
+         [](auto &c) {
+             return settings::readChannelFlags(c.AllowBills())[15]
+                    && settings::readChannelValues(c.ValueBills())[15] == Currency::fromUnits(100);
+         }},
+        {"a port", [](auto &u) { u.cbBillComPort->setCurrentIndex(1); },
+         [](auto &c) { return c.BillCom() == u"/dev/ttyUSB1"; }},
         {"a new identity", [](auto &u) { u.btnCreateNewGuid->click(); },
-         [](auto &c) { return c.QuayloGuid().size() == 38 && c.QuayloGuid() == c.QuayloGuid().toUpper() && c.QuayloGuid().startsWith(u'{'); }},
+         [](auto &c) {
+             return c.QuayloGuid().size() == 38 && c.QuayloGuid() == c.QuayloGuid().toUpper()
+                    && c.QuayloGuid().startsWith(u'{');
+         }},
         {"thin client", [](auto &u) { u.cbThinClient->setChecked(true); }, [](auto &c) { return c.ThinClient(); }},
         {"the maker's web server", [](auto &u) { u.edWebServer->setText(QStringLiteral(" https://maker.example/ ")); },
          [](auto &c) { return c.WebServer() == u"https://maker.example/"; }},
@@ -239,7 +276,8 @@ TEST_F(ConfigEditorWindow, AFailedWriteShowsMessage42AndKeepsTheWindowOpen)
     LogCapture::lines().clear();
     EXPECT_FALSE(window->Accept());
     EXPECT_EQ(messages, std::vector<int>{42});
-    EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("ReceiptFooter")).size(), 1) << "the log names the failed setting";
+    EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("ReceiptFooter")).size(), 1)
+        << "the log names the failed setting";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(config.ReceiptHeader(), u"Header") << "values written before the failure stay written";
     EXPECT_EQ(machine.registry->writes.count("ValueCoins"), 0u) << "nothing is written after the failure";

@@ -5,6 +5,7 @@
 set -eu
 editor=$1
 registry=$2
+# shellcheck source=../support/private-etc.sh
 . "$(dirname "$0")/../support/private-etc.sh"
 
 # No administrator password yet: refused, nothing done.

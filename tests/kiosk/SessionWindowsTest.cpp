@@ -22,9 +22,9 @@
 #include "ui_TfrmSessionInfo.h"
 #include "ui_TfrmTerminate.h"
 
+#include "support/BusRecorder.h"
 #include "support/FakeServer.h"
 #include "support/FakeWebServer.h"
-#include "support/BusRecorder.h"
 
 #include <gtest/gtest.h>
 

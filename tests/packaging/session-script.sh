@@ -2,6 +2,7 @@
 # The kiosk session's script on an X server of its own, with a stand-in kiosk that ends as told:
 # a crash starts the kiosk again, five quick ones in a row bring up the launcher, and so does the
 # administrator's quit (exit 0); the launcher's default button starts the kiosk again.
+# shellcheck disable=SC2016 # the conditions of wait_for are evaluated later, by eval
 set -eu
 session=$1
 work=$(mktemp -d)
@@ -22,7 +23,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display"
 xvfb=$!
 i=0
 while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-export DISPLAY=":$(cat "$work/display")"
+display=$(cat "$work/display")
+export DISPLAY=":$display"
 
 # Each start is counted; it ends with the next status of the list, or runs on when none is left.
 cat > "$work/kiosk" <<KIOSK
@@ -46,7 +48,7 @@ exit "\$status"
 XMESSAGE
 chmod +x "$work/bin/xmessage"
 export PATH="$work/bin:$PATH"
-launchers() { echo "launcher exits: $(cat "$work/launcher-exits" 2>/dev/null | tr '\n' ' ')$(cat "$work/launcher-errors" 2>/dev/null | grep -v charsets | head -3)"; }
+launchers() { echo "launcher exits: $(tr '\n' ' ' 2>/dev/null < "$work/launcher-exits")$(grep -v charsets "$work/launcher-errors" 2>/dev/null | head -3)"; }
 
 starts() { [ -f "$work/starts" ] && wc -l < "$work/starts" || echo 0; }
 wait_for() { i=0; while [ $i -lt 100 ]; do eval "$1" && return 0; sleep 0.1; i=$((i + 1)); done; return 1; }

@@ -22,7 +22,10 @@ public:
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     const QByteArray target = request.split(' ').value(1);
-                    requests.push_back(target + (request.contains("\r\n\r\nerror=") ? " " + request.mid(request.indexOf("\r\n\r\n") + 4) : QByteArray()));
+                    requests.push_back(target
+                                       + (request.contains("\r\n\r\nerror=")
+                                              ? " " + request.mid(request.indexOf("\r\n\r\n") + 4)
+                                              : QByteArray()));
                     const bool about = target.contains("check/showabout");
                     if (about && silent) {
                         socket->abort();

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that change accounts and files under /etc in a mount namespace of their
 # own (run by `unshare --mount`): a copy of /etc over /etc and a tmpfs over /home, so the
 # machine's stay. Leaves $work, removed at exit, and fail().

@@ -88,7 +88,7 @@ void TfrmMain::buildMenu()
         QAction *action = m_menu.addAction(QString());
         action->setObjectName(QLatin1String(name));
         m_entries.push_back({item, action, nullptr});
-        connect(action, &QAction::triggered, this, [this, item] {
+        connect(action, &QAction::triggered, this, [this, item = item] {
             for (const MenuEntry &entry : m_entries) {
                 if (entry.item != item || !entry.window)
                     continue;

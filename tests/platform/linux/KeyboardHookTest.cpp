@@ -5,6 +5,8 @@
 #include "platform/KeyboardHook.h"
 #include "platform/VirtualKeys.h"
 
+#include "support/TestDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/XKBlib.h>
@@ -37,12 +39,11 @@ class X11Keyboard : public testing::Test
 protected:
     void SetUp() override
     {
-        const char *name = std::getenv("QUAYLO_TEST_DISPLAY");
-        if (!name || !*name)
-            GTEST_SKIP() << "no X server (scripts/test starts one)";
-        display = name;
-        victim = XOpenDisplay(name);
-        typist = XOpenDisplay(name);
+        display = TestDisplay::name();
+        if (display.empty())
+            GTEST_SKIP() << TestDisplay::Missing;
+        victim = x.connect();
+        typist = x.connect();
         ASSERT_TRUE(victim && typist);
         window = XCreateSimpleWindow(victim, DefaultRootWindow(victim), 0, 0, 300, 200, 0, 0, 0);
         XSelectInput(victim, window, KeyPressMask | KeyReleaseMask);
@@ -58,11 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        hook.reset();
-        if (victim)
-            XCloseDisplay(victim);
-        if (typist)
-            XCloseDisplay(typist);
+        hook.reset(); // before its connection and the victim's go
     }
 
     // Presses the keys in order and releases them in reverse, then lets both sides read.
@@ -103,6 +100,7 @@ protected:
         });
     }
 
+    TestDisplay x; // first, so that its connections close last
     std::string display;
     Display *victim = nullptr;
     Display *typist = nullptr;

@@ -2,6 +2,8 @@
 // (QUAYLO_TEST_DISPLAY).
 #include "platform/ScreenSaverControl.h"
 
+#include "support/TestDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -20,11 +22,10 @@ class X11ScreenSaver : public testing::Test
 protected:
     void SetUp() override
     {
-        const char *name = std::getenv("QUAYLO_TEST_DISPLAY");
-        if (!name || !(display = XOpenDisplay(name)))
-            GTEST_SKIP() << "no X server (scripts/test starts one)";
+        if (!(display = x.connect()))
+            GTEST_SKIP() << TestDisplay::Missing;
         std::string error;
-        control = quaylo::platform::openScreenSaverControl(name, error);
+        control = quaylo::platform::openScreenSaverControl(TestDisplay::name(), error);
         ASSERT_TRUE(control) << error;
         XGetScreenSaver(display, &timeout, &interval, &blanking, &exposures);
     }
@@ -34,7 +35,7 @@ protected:
         if (display) {
             XSetScreenSaver(display, timeout, interval, blanking, exposures);
             XForceScreenSaver(display, ScreenSaverReset);
-            XCloseDisplay(display);
+            XSync(display, False);
         }
     }
 
@@ -55,6 +56,7 @@ protected:
         return on;
     }
 
+    TestDisplay x; // first, so that its connections close last
     Display *display = nullptr;
     std::unique_ptr<quaylo::platform::ScreenSaverControl> control;
     int timeout = 0, interval = 0, blanking = 0, exposures = 0;

@@ -3,6 +3,8 @@
 
 #include "platform/WindowStacking.h"
 
+#include "support/TestDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -23,20 +25,12 @@ class X11Stacking : public testing::Test
 protected:
     void SetUp() override
     {
-        const char *name = std::getenv("QUAYLO_TEST_DISPLAY");
-        if (!name || !*name)
-            GTEST_SKIP() << "no X server (scripts/test starts one)";
-        display = name;
-        kiosk = XOpenDisplay(name);
-        foreign = XOpenDisplay(name);
+        display = TestDisplay::name();
+        if (display.empty())
+            GTEST_SKIP() << TestDisplay::Missing;
+        kiosk = x.connect();
+        foreign = x.connect();
         ASSERT_TRUE(kiosk && foreign);
-    }
-    void TearDown() override
-    {
-        if (kiosk)
-            XCloseDisplay(kiosk);
-        if (foreign)
-            XCloseDisplay(foreign);
     }
 
     static Window map(Display *connection, bool overrideRedirect = false)
@@ -80,6 +74,7 @@ protected:
         return restacks;
     }
 
+    TestDisplay x; // first, so that its connections close last
     std::string display;
     Display *kiosk = nullptr;
     Display *foreign = nullptr;

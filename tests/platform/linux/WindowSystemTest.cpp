@@ -3,6 +3,8 @@
 
 #include "platform/WindowSystem.h"
 
+#include "support/TestDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -31,10 +33,9 @@ class X11Windows : public testing::Test
 protected:
     void SetUp() override
     {
-        const char *name = std::getenv("QUAYLO_TEST_DISPLAY");
-        if (!name || !*name)
-            GTEST_SKIP() << "no X server (scripts/test starts one)";
-        display = name;
+        display = TestDisplay::name();
+        if (display.empty())
+            GTEST_SKIP() << TestDisplay::Missing;
         std::string error;
         system = quaylo::platform::openWindowSystem(display, error);
         ASSERT_TRUE(system) << error;

@@ -3,6 +3,7 @@
 # `unshare --mount`; see private-etc.sh).
 set -eu
 probe=$1
+# shellcheck source=../../support/private-etc.sh
 . "$(dirname "$0")/../../support/private-etc.sh"
 
 "$probe" make kioskuser || fail "the kiosk account was not made"
