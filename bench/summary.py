@@ -2,7 +2,8 @@
 """The goals of the benchmarks next to their yardsticks, from one run's JSON results.
 
 Usage: bench/summary.py RESULTS_DIR, holding framing.json, profile.json, coin_latency.json (Google
-Benchmark's --benchmark_out) and kiosk_idle.json (bench/kiosk-idle). Exits 1 when a goal is missed.
+Benchmark's --benchmark_out), kiosk_idle.json (bench/kiosk-idle) and kiosk_start.json (bench/kiosk-start).
+Exits 1 when a goal is missed.
 """
 import json
 import pathlib
@@ -85,5 +86,15 @@ if idle_path.exists():
     report(f"kiosk idle on its logon screen, print control on: {idle['wakeups_per_s']:.2f} wake-ups a second (goal <= 5)",
            idle["wakeups_per_s"] <= 5)
     report(f"kiosk idle on its logon screen: CPU {idle['cpu_percent']:.3f} % (goal <= 0.1)", idle["cpu_percent"] <= 0.1)
+    if "rss_mb" in idle:
+        report(f"kiosk idle on its logon screen: {idle['rss_mb']:.1f} MB resident, PSS {idle['pss_mb']:.1f} MB "
+               f"(goal: resident <= 40)", idle["rss_mb"] <= 40)
+
+start_path = results / "kiosk_start.json"
+if start_path.exists():
+    start = json.loads(start_path.read_text())
+    own = start["first_paint_ms"] - start["yardstick_ms"]
+    report(f"kiosk start to its logon screen's first paint: {start['first_paint_ms']} ms, a minimal Qt window "
+           f"{start['yardstick_ms']} ms, the kiosk's own share {own} ms (goal <= 100)", own <= 100)
 
 sys.exit(1 if missed else 0)

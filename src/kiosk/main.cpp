@@ -9,22 +9,13 @@
 #include "kiosk/SessionEndWatch.h"
 #include "kiosk/SystemScreenSaverGuard.h"
 #include "kiosk/TdmModule.h"
-#include "kiosk/receipt/TfrmCodeReceipt.h"
+#include "kiosk/windows/AfterFirstPaint.h"
 #include "kiosk/windows/GeometryDump.h"
 #include "kiosk/windows/KioskWindowStack.h"
-#include "kiosk/windows/TfrmAddCredit.h"
-#include "kiosk/windows/TfrmDialogs.h"
-#include "kiosk/windows/TfrmEditUserAccount.h"
-#include "kiosk/windows/TfrmCreditWarning.h"
+#include "kiosk/windows/SessionWindows.h"
 #include "kiosk/windows/TfrmLog.h"
-#include "kiosk/windows/TfrmMain.h"
-#include "kiosk/windows/TfrmOrder.h"
-#include "kiosk/windows/TfrmPrint.h"
-#include "kiosk/windows/TfrmSendMessage.h"
-#include "kiosk/windows/TfrmSessionInfo.h"
-#include "kiosk/windows/TfrmTerminate.h"
-#include "payment/MoneyJournal.h"
 #include "lockdown/TvnApplicationEvents.h"
+#include "payment/MoneyJournal.h"
 #include "platform/BrowserTraces.h"
 #include "platform/Drives.h"
 #include "platform/KeyboardHook.h"
@@ -121,48 +112,11 @@ int main(int argc, char **argv)
                 qCWarning(lcKiosk).noquote() << "no print control, jobs print unchecked:" << QString::fromStdString(spoolerError);
             module.setSpooler(std::move(spooler));
         }
-        TfrmMain bar(module, texts);
         TfrmLog logon(module, texts);
         SystemScreenSaverGuard systemScreenSaver(
             openOnDesktop<platform::ScreenSaverControl>(platform::openScreenSaverControl,
                                                         "the system's screen saver may start over the kiosk:"),
             logon.ScreenSaver());
-        TfrmSessionInfo sessionInfo(module, texts);
-        TfrmCreditWarning creditWarning(module, texts);
-        TfrmSendMessage sendMessage(module, texts);
-        TfrmOrder order(module, texts);
-        TfrmPrint print(module, texts);
-        TfrmTerminate terminate(module, texts);
-        TfrmAddCredit addCredit(module, texts);
-        TfrmDialogs dialogs(texts);
-        TfrmCodeReceipt receipt(module.LocalConfig, texts);
-        TfrmEditUserAccount editUserAccount(module, texts);
-        bar.setMenuWindow(TfrmMain::MenuItem::SessionInfo, &sessionInfo);
-        bar.setMenuWindow(TfrmMain::MenuItem::SendMessage, &sendMessage);
-        bar.setMenuWindow(TfrmMain::MenuItem::Order, &order);
-        bar.setMenuWindow(TfrmMain::MenuItem::PrintJobs, &print);
-        bar.setMenuWindow(TfrmMain::MenuItem::AddCredit, &addCredit);
-        bar.setMenuWindow(TfrmMain::MenuItem::EditUserAccount, &editUserAccount);
-        module.ProductListArrived = [&order](const TProductList &products) { order.ProductList(products); };
-        module.UserDataArrived = [&editUserAccount](const TUserRec &user) { editUserAccount.UserData(user); };
-        module.UserDataSaved = [&editUserAccount] { editUserAccount.close(); };
-        module.UserCreditArrived = [&addCredit](const TCheckUserData &data) { addCredit.ReceiptUserCreditData(data); };
-        module.SessionCreditAccepted = [&addCredit] { addCredit.close(); };
-        module.SessionInfoArrived = [&sessionInfo](const TSessionInfoRec &info) { sessionInfo.SessionInfo(info); };
-        module.TransListArrived = [&sessionInfo](const TSaleList &sales) { sessionInfo.TransList(sales); };
-        module.ShowTerminate = [&terminate] {
-            terminate.show();
-            terminate.raise();
-            terminate.activateWindow();
-        };
-
-        module.ShowDialog = [&dialogs](const QString &text, DialogKind kind, DialogButtons buttons) {
-            return dialogs.ShowDialog(text, kind, buttons);
-        };
-        module.PrintCodeReceipt = [&receipt](const QString &code, Currency credit) {
-            if (!receipt.PrintCodeReceipt(code, credit))
-                qCWarning(lcKiosk) << "the receipt for a new code could not be printed";
-        };
         module.NormalizeDeviceAmount = [&logon] { logon.NormalizeDeviceAmount(Currency()); };
         module.Quit = [] {
             SetShuttingDown(true);
@@ -174,13 +128,6 @@ int main(int argc, char **argv)
             openOnDesktop<platform::WindowStacking>(platform::openWindowStacking, "the kiosk's windows cannot be kept on top:");
         KioskWindowStack stack(std::move(stackingBackend));
         stack.add(&logon, KioskWindowStack::LogonScreen);
-        stack.add(&bar, KioskWindowStack::SessionBar);
-        stack.add(&sessionInfo, KioskWindowStack::SessionWindows);
-        stack.add(&creditWarning, KioskWindowStack::SessionWindows);
-        for (QWidget *window : std::initializer_list<QWidget *>{&sendMessage, &order, &print, &addCredit, &editUserAccount})
-            stack.add(window, KioskWindowStack::SessionWindows);
-        stack.add(&dialogs, KioskWindowStack::Dialogs);
-        stack.add(&terminate, KioskWindowStack::Dialogs);
 
         // The session ending under the kiosk: the bar's reaction (bus 1), then a clean end, so the
         // journal and the links close as at any other end. Windows asks first and is let through.
@@ -199,9 +146,26 @@ int main(int argc, char **argv)
 
         BroadcastBusMessage(bus::InstallKeyboardHook);
         BroadcastBusMessage(bus::LanguageChanged);
+        // The logon screen first; the rest of the windows and the links once it is on the screen.
+        std::unique_ptr<SessionWindows> sessionWindows;
+        AfterFirstPaint started(logon, [&] {
+            qCInfo(lcKiosk) << "the logon screen is shown";
+            try {
+                sessionWindows = std::make_unique<SessionWindows>(module, texts, stack);
+                module.Start();
+            } catch (const std::exception &error) {
+                failure = QString::fromLocal8Bit(error.what());
+            } catch (...) {
+                failure = QStringLiteral("unknown error");
+            }
+            if (!failure.isEmpty())
+                QCoreApplication::exit(1); // a start-up failure, reported below
+        });
         logon.show();
-        module.Start();
-        return QApplication::exec();
+        const int exitCode = QApplication::exec();
+        sessionWindows.reset(); // before the windows and the module they use
+        if (failure.isEmpty())
+            return exitCode;
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     } catch (...) {

@@ -31,10 +31,11 @@ constexpr int kScreenSaverStepMs = 40;
 constexpr int kCodePanelOffset = 393; // the layout's fixed share of the width
 
 // The built-in look: a dark blue title strip, a deep gradient behind the pages, white texts.
+// The gradients run top to bottom and are painted once, behind the pages: a screen-wide diagonal
+// one took most of the first paint.
 const char kBuiltInStyle[] = R"css(
 #pnlLogsTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d4e89, stop:1 #12355f); }
-#pnlLogsMiddle, #tabBillableSession, #tabDisconnectedClient, #tabDeactivatedClient, #tabDisabledUSB {
-  background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0b2545, stop:1 #13315c); }
+#pnlLogsMiddle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0b2545, stop:1 #13315c); }
 #lbQuayloTitle { color: white; font-family: Arial; font-size: 24px; }
 #pnlPaymentDeviceCredit { background: rgba(255, 255, 255, 28); border-radius: 10px; }
 #lbPaymentDeviceCredit { color: white; font-size: 20px; font-weight: bold;
@@ -197,8 +198,10 @@ void TfrmLog::layoutPage()
                                                         {m_ui->imgDisconnectedClient, LogonPage::DisconnectedClient},
                                                         {m_ui->imgDeactivatedClient, LogonPage::DeactivatedClient},
                                                         {m_ui->imgDisabledUSB, LogonPage::DisabledUsb}};
+    // Only the page shown needs its picture; the others are drawn when they come up.
+    const LogonPage shown = currentPage();
     for (const auto &[picture, page] : pictures) {
-        if (picture->width() != side || picture->pixmap().isNull()) {
+        if (page == shown && (picture->width() != side || picture->pixmap().isNull())) {
             picture->setFixedSize(side, side);
             picture->setPixmap(statePicture(page, side));
         }
@@ -221,12 +224,12 @@ LogonPage TfrmLog::currentPage() const
 
 void TfrmLog::selectPage()
 {
-    layoutPage();
     const TRemoteClient &client = m_module.RemoteClient;
     const LogonState state{m_mediumBlocked, client.BillableEnded(), client.Online(), m_module.MervaneDocument.Mervane().Active};
     QWidget *pages[] = {m_ui->tabLogs, m_ui->tabBillableSession, m_ui->tabDisconnectedClient, m_ui->tabDeactivatedClient,
                         m_ui->tabDisabledUSB};
     m_ui->pgcLog->setCurrentWidget(pages[static_cast<int>(selectLogonPage(state))]);
+    layoutPage();
 }
 
 PaymentDeviceSettings TfrmLog::deviceSettings() const

@@ -75,7 +75,10 @@ TfrmMain::TfrmMain(TdmModule &module, LanguageTexts &texts, QWidget *parent)
     updateCost();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    m_module.ShowAboutItem = nullptr;
+}
 
 void TfrmMain::buildMenu()
 {
