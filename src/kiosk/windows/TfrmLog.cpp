@@ -31,8 +31,7 @@ constexpr int kScreenSaverStepMs = 40;
 constexpr int kCodePanelOffset = 393; // the layout's fixed share of the width
 
 // The built-in look: a dark blue title strip, a deep gradient behind the pages, white texts.
-// The gradients run top to bottom and are painted once, behind the pages: a screen-wide diagonal
-// one took most of the first paint.
+// The middle area's gradient is painted once, behind the pages, not again by each page.
 const char kBuiltInStyle[] = R"css(
 #pnlLogsTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1d4e89, stop:1 #12355f); }
 #pnlLogsMiddle { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0b2545, stop:1 #13315c); }
