@@ -1,7 +1,7 @@
 // quaylo-cctalk-sim as a process: the driver reaches both of its devices through the links it
 // makes, and it takes commands on standard input and on its control socket.
 
-#include "JsonLineProcess.h"
+#include "support/JsonLineProcess.h"
 
 #include "payment/TCCTalkAcceptor.h"
 

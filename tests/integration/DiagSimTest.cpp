@@ -1,6 +1,6 @@
 // The headless terminal against the management-server simulator, as separate processes on loopback.
 
-#include "JsonLineProcess.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The kiosk under the test run's X server holds the system key combinations while its logon
 // screen is shown, and lets them go when it ends: another client's grab of each fails meanwhile.
 
-#include "JsonLineProcess.h"
 #include "KeyGrabs.h"
 #include "KioskDesktop.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

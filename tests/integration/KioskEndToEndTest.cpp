@@ -1,9 +1,8 @@
 // The kiosk under a real X server against the simulator: from the first connection to a code
 // bought with the virtual payment device. scripts/test starts the X server (QUAYLO_TEST_DISPLAY).
 
-#include "JsonLineProcess.h"
 #include "KioskDesktop.h"
-
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The kiosk with a stand-in UDisks2 as its system's drive service: a stick plugged in while the
 // profile blocks removable media shows the blocked-medium page, and its removal takes it away.
-#include "JsonLineProcess.h"
 #include "KioskDesktop.h"
 #include "StandInSystemService.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

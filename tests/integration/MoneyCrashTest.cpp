@@ -3,8 +3,8 @@
 // QUAYLO_CRASH_RUNS sets the number of kills (10 unless set; scripts/stress runs 200),
 // QUAYLO_CRASH_SEED repeats a run.
 
-#include "JsonLineProcess.h"
 #include "KioskDesktop.h"
+#include "support/JsonLineProcess.h"
 
 #include "core/Currency.h"
 

@@ -2,8 +2,8 @@
 // cupsd with CUPS's stock policy, a stand-in systemd on a private system bus, and kiosks played
 // by quaylo-diag. The link is a local socket in the test's folder; the announcement's port is
 // fixed (7469): the test run gives these tests a network namespace of their own when it is taken.
-#include "JsonLineProcess.h"
 #include "StandInSystemService.h"
+#include "support/JsonLineProcess.h"
 
 #include "platform/ServiceControl.h"
 #include "protocol/FrameFormat.h"

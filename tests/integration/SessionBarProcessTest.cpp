@@ -2,8 +2,8 @@
 // the bar comes with a session, stays above a foreign program's window, logs out, and goes with
 // the session; the session manager's SIGTERM ends the kiosk cleanly.
 
-#include "JsonLineProcess.h"
 #include "KioskDesktop.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

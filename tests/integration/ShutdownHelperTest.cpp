@@ -1,7 +1,7 @@
 // quaylo-shutdown against a stand-in logind (python3-dbusmock) on a private bus.
 
-#include "JsonLineProcess.h"
 #include "StandInSystemService.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

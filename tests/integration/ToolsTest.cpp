@@ -1,9 +1,9 @@
 // The administrators' tools as separate processes on a store file of their own.
 
-#include "JsonLineProcess.h"
-#include "support/FakeServer.h"
 #include "payment/MoneyJournal.h"
 #include "protocol/LocalLinkRecords.h"
+#include "support/FakeServer.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

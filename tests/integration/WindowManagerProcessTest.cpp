@@ -1,8 +1,8 @@
 // The kiosk's window manager under the test run's X server: a foreign program started beside the
 // logon screen is ended; during a session a profile rule lets it stay.
 
-#include "JsonLineProcess.h"
 #include "KioskDesktop.h"
+#include "support/JsonLineProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/MemoryRegistry.h"
 #include "protocol/ProtocolConstants.h"
 
-#include "integration/JsonLineProcess.h"
+#include "support/JsonLineProcess.h"
 
 #include "ui_TfrmAddCredit.h"
 #include "ui_TfrmEditUserAccount.h"

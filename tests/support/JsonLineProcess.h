@@ -101,7 +101,7 @@ inline JsonLineProcess::Match bus(int code)
 {
     return [code](const QJsonObject &o) {
         return o.value(QLatin1String("event")).toString() == QLatin1String("bus")
-            && o.value(QLatin1String("code")).toInt() == code;
+               && o.value(QLatin1String("code")).toInt() == code;
     };
 }
 
