@@ -98,20 +98,20 @@ int main(int argc, char **argv)
                 windows->Leftovers().setProcessList(platform::processesOfThisAccount);
         }
         module.setBrowserTraces(platform::openBrowserTraces(std::string()));
-        {
+        // The system's drive and print services can take a while to answer: they are reached
+        // once the logon screen shows, before the links start.
+        const auto openSystemServices = [&module] {
             std::string drivesError;
             auto drives = platform::openDrives(drivesError);
             if (!drives)
                 qCWarning(lcKiosk).noquote() << "no media locks, removable media are not watched:" << QString::fromStdString(drivesError);
             module.setDrives(std::move(drives));
-        }
-        {
             std::string spoolerError;
             auto spooler = platform::openSpooler(spoolerError);
             if (!spooler)
                 qCWarning(lcKiosk).noquote() << "no print control, jobs print unchecked:" << QString::fromStdString(spoolerError);
             module.setSpooler(std::move(spooler));
-        }
+        };
         TfrmLog logon(module, texts);
         SystemScreenSaverGuard systemScreenSaver(
             openOnDesktop<platform::ScreenSaverControl>(platform::openScreenSaverControl,
@@ -151,6 +151,7 @@ int main(int argc, char **argv)
         AfterFirstPaint started(logon, [&] {
             qCInfo(lcKiosk) << "the logon screen is shown";
             try {
+                openSystemServices();
                 sessionWindows = std::make_unique<SessionWindows>(module, texts, stack);
                 module.Start();
             } catch (const std::exception &error) {
