@@ -2,6 +2,7 @@
 
 #include "config-editor/EditorTextKeys.h"
 #include "config-editor/SettingBindings.h"
+#include "kiosk/controls/BgrColour.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,14 +17,9 @@ namespace {
 
 using namespace editortext;
 
-QColor fromBgr(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 // The value fields' colours while the test runs.
-const QColor kChannelColour = fromBgr(0xBB8B57);
-const QColor kHighlightColour = fromBgr(0x0000FF);
+const QColor kChannelColour = colourFromBgr(0xBB8B57);
+const QColor kHighlightColour = colourFromBgr(0x0000FF);
 
 void setBase(QWidget *field, const QColor &colour)
 {

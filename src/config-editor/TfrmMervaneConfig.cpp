@@ -10,6 +10,7 @@
 #include "core/RegionalSettings.h"
 #include "core/SystemActions.h"
 #include "core/Windows1252.h"
+#include "kiosk/controls/BgrColour.h"
 #include "kiosk/windows/TfrmDialogs.h"
 #include "settings/AcceptorChannels.h"
 
@@ -97,11 +98,6 @@ constexpr NamedColour kColours[] = {
     {"Lime", 0x00FF00}, {"Yellow", 0x00FFFF}, {"Blue", 0xFF0000}, {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},
     {"White", 0xFFFFFF},
 };
-
-QColor fromBgr(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 constexpr int kMemoLines = 4;
 
@@ -362,7 +358,7 @@ void TfrmMervaneConfig::fillColourList(QComboBox *box)
 {
     for (const NamedColour &colour : kColours) {
         QPixmap swatch(16, 12);
-        swatch.fill(fromBgr(colour.bgr));
+        swatch.fill(colourFromBgr(colour.bgr));
         box->addItem(QIcon(swatch), QLatin1String(colour.name), colour.bgr);
     }
 }
@@ -373,8 +369,8 @@ void TfrmMervaneConfig::selectColour(QComboBox *box, int colour)
     if (index < 0) {
         // A colour outside the list keeps its value.
         QPixmap swatch(16, 12);
-        swatch.fill(fromBgr(colour));
-        box->addItem(QIcon(swatch), fromBgr(colour).name(), colour);
+        swatch.fill(colourFromBgr(colour));
+        box->addItem(QIcon(swatch), colourFromBgr(colour).name(), colour);
         index = box->count() - 1;
     }
     box->setCurrentIndex(index);
@@ -539,21 +535,32 @@ void TfrmMervaneConfig::bindSettings()
     last.bind(s::ThinClient, m_ui->cbThinClient);
     last.bind(s::QuayloGuid, m_ui->edGuid);
     last.bind(s::AuthorizationPassword, m_ui->edAuthorizationPassword);
-    last.add(
-        s::QuayloDefaultLanguage.name,
-        [this] {
-            m_ui->cbLanguage->clear();
-            const QDir languages(m_system.folder(QStringLiteral("Languages")));
-            for (const QString &file :
-                 languages.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted))
-                m_ui->cbLanguage->addItem(file.section(u'.', 0, 0));
-            m_ui->cbLanguage->setCurrentIndex(
-                m_ui->cbLanguage->findText(m_config.QuayloDefaultLanguage(), Qt::MatchExactly));
-        },
-        [this] {
-            return m_config.setQuayloDefaultLanguage(
-                m_ui->cbLanguage->currentIndex() >= 0 ? m_ui->cbLanguage->currentText() : QString());
-        });
+    // Lists filled when loaded: the stored name is selected when listed, and the choice is stored,
+    // empty when there is none. A printer may be stored as the system's "Name,driver,port".
+    enum class Stored { Name, Description };
+    const auto bindChoice = [this, &last](const s::Text &setting, QComboBox *box, Stored stored,
+                                          const std::function<QStringList()> &entries) {
+        last.add(
+            setting.name,
+            [this, &setting, box, stored, entries] {
+                box->clear();
+                box->addItems(entries());
+                const QString value = m_config.read(setting);
+                const QString name = stored == Stored::Description ? value.section(u',', 0, 0) : value;
+                box->setCurrentIndex(box->findText(name, Qt::MatchExactly));
+            },
+            [this, &setting, box] {
+                return m_config.write(setting, box->currentIndex() >= 0 ? box->currentText() : QString());
+            });
+    };
+    bindChoice(s::QuayloDefaultLanguage, m_ui->cbLanguage, Stored::Name, [this] {
+        QStringList names;
+        const QDir languages(m_system.folder(QStringLiteral("Languages")));
+        for (const QString &file :
+             languages.entryList({QStringLiteral("*.ico")}, QDir::Files | QDir::Hidden, QDir::Unsorted))
+            names.append(file.section(u'.', 0, 0));
+        return names;
+    });
     last.bind(s::ShowLanguageBox, m_ui->cbShowLanguageBox);
     last.bind(s::CurrSymbol, m_ui->cbCurrSymbol);
     last.add(
@@ -581,20 +588,8 @@ void TfrmMervaneConfig::bindSettings()
     last.bind(s::VirtualDeviceAllowAddCredit, m_ui->cbVirtualDeviceAddCredit);
     last.bind(s::VirtualDeviceMaxAmount, m_ui->edVirtualDeviceMaxAmount);
     last.bind(s::VirtualDeviceStep, m_ui->edVirtualDeviceStep);
-    last.add(
-        s::TicketDefaultPrinter.name,
-        [this] {
-            m_ui->cbPrinter->clear();
-            if (m_system.printers)
-                m_ui->cbPrinter->addItems(m_system.printers());
-            // The stored entry may be the system's description of a printer, "Name,driver,port".
-            m_ui->cbPrinter->setCurrentIndex(
-                m_ui->cbPrinter->findText(m_config.TicketDefaultPrinter().section(u',', 0, 0), Qt::MatchExactly));
-        },
-        [this] {
-            return m_config.setTicketDefaultPrinter(
-                m_ui->cbPrinter->currentIndex() >= 0 ? m_ui->cbPrinter->currentText() : QString());
-        });
+    bindChoice(s::TicketDefaultPrinter, m_ui->cbPrinter, Stored::Description,
+               [this] { return m_system.printers ? m_system.printers() : QStringList(); });
     const auto bindAllowed = [this, &last](AcceptorTestPanel *panel, const s::Text &allowed) {
         last.add(
             allowed.name, [this, &allowed, panel] { panel->showAllowed(m_config.read(allowed)); },

@@ -1,6 +1,7 @@
 // quaylo: the kiosk program the customer sees.
 
 #include "core/CoreLog.h"
+#include "core/Events.h"
 #include "core/MessageBus.h"
 #include "core/SystemActions.h"
 #include "kiosk/KioskLog.h"
@@ -154,10 +155,8 @@ int main(int argc, char **argv)
                 openSystemServices();
                 sessionWindows = std::make_unique<SessionWindows>(module, texts, stack);
                 module.Start();
-            } catch (const std::exception &error) {
-                failure = QString::fromLocal8Bit(error.what());
             } catch (...) {
-                failure = QStringLiteral("unknown error");
+                failure = currentExceptionText();
             }
             if (!failure.isEmpty())
                 QCoreApplication::exit(1); // a start-up failure, reported below

@@ -11,6 +11,7 @@
 #include "kiosk/LanguageKeys.h"
 #include "kiosk/LanguageTexts.h"
 #include "kiosk/TdmModule.h"
+#include "kiosk/controls/BgrColour.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,24 +109,23 @@ void TfrmLog::applyLocalSkin()
             return {};
         return QStringLiteral("border-image: url(\"%1\");").arg(path);
     };
-    // Colours are stored as Windows COLORREF values: 0x00BBGGRR.
-    const auto colour = [](int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
     const TvnLocalConfig &config = m_module.LocalConfig;
     QString css;
     if (const QString b = background(config.Background1()); !b.isEmpty())
         css += QStringLiteral("#pnlLogsTop { %1 }").arg(b);
     if (const QString b = background(config.Background2()); !b.isEmpty()) {
-        m_flagColour = colour(config.FontColor2());
+        m_flagColour = colourFromBgr(config.FontColor2());
         css += QStringLiteral("#pnlLogsMiddle, #tabBillableSession, #tabDisconnectedClient, #tabDeactivatedClient, "
                               "#tabDisabledUSB { %1 } "
                               "#lbBillableSession, #lbDisconnectedClient, #lbDeactivatedClient, #lbDisabledUSB "
                               "{ color: %2; }").arg(b, m_flagColour.name());
     }
     if (const QString b = background(config.Background3()); !b.isEmpty())
-        css += QStringLiteral("#lbPaymentDeviceCredit { %1 color: %2; }").arg(b, colour(config.FontColor3()).name());
+        css += QStringLiteral("#lbPaymentDeviceCredit { %1 color: %2; }")
+                   .arg(b, colourFromBgr(config.FontColor3()).name());
     if (const QString b = background(config.Background4()); !b.isEmpty())
         css += QStringLiteral("#pnlPaymentDeviceCredit { %1 } #lbPaymentDeviceCreditInfo { color: %2; }")
-                   .arg(b, colour(config.FontColor4()).name());
+                   .arg(b, colourFromBgr(config.FontColor4()).name());
     if (!css.isEmpty())
         setStyleSheet(styleSheet() + css);
     const QString logo = config.CompanyLogo();
