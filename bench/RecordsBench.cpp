@@ -25,14 +25,14 @@ void BM_EncodeSessionCost(benchmark::State &state)
     const TSessionCostRec cost{46000.25, Currency::fromRaw(50000), false, 0.0625, Currency::fromRaw(1200),
                                Currency::fromRaw(38000), true, Currency::fromRaw(0)};
     for (auto _ : state)
-        benchmark::DoNotOptimize(cost.encode());
+        benchmark::DoNotOptimize(encodeRecord(cost));
 }
 
 void BM_DecodeSessionCost(benchmark::State &state)
 {
-    const QByteArray bytes = TSessionCostRec{46000.25, Currency::fromRaw(50000)}.encode();
+    const QByteArray bytes = encodeRecord(TSessionCostRec{46000.25, Currency::fromRaw(50000)});
     for (auto _ : state)
-        benchmark::DoNotOptimize(TSessionCostRec::decode(bytes));
+        benchmark::DoNotOptimize(decodeRecord<TSessionCostRec>(bytes));
 }
 
 void BM_EncodeUserRec(benchmark::State &state)
@@ -42,16 +42,16 @@ void BM_EncodeUserRec(benchmark::State &state)
     user.Adress = QStringLiteral("Hauptstra\u00DFe 1");
     user.Mail = QStringLiteral("m@example.org");
     for (auto _ : state)
-        benchmark::DoNotOptimize(user.encode());
+        benchmark::DoNotOptimize(encodeRecord(user));
 }
 
 void BM_DecodeUserRec(benchmark::State &state)
 {
     TUserRec user;
     user.UserName = QStringLiteral("m.mustermann");
-    const QByteArray bytes = user.encode();
+    const QByteArray bytes = encodeRecord(user);
     for (auto _ : state)
-        benchmark::DoNotOptimize(TUserRec::decode(bytes));
+        benchmark::DoNotOptimize(decodeRecord<TUserRec>(bytes));
 }
 
 void BM_EncodeSaleList(benchmark::State &state)

@@ -11,7 +11,7 @@ namespace {
 template <typename... Records>
 void decodeAll(QByteArrayView payload)
 {
-    (static_cast<void>(decodeRecord<Records>(payload)), ...);
+    (static_cast<void>(decodePayload<Records>(payload)), ...);
     (static_cast<void>(decodeList<Records>(payload)), ...);
 }
 

@@ -48,6 +48,11 @@ void RecordWriter::putShortString(qsizetype offset, int capacity, QStringView te
     putRaw(offset + 1, encoded.constData(), encoded.size());
 }
 
+void RecordWriter::putBytes(qsizetype offset, QByteArrayView bytes)
+{
+    putRaw(offset, bytes.data(), bytes.size());
+}
+
 bool RecordReader::copyRaw(qsizetype offset, void *data, qsizetype size) const
 {
     if (offset < 0 || size < 0 || offset + size > m_bytes.size()) {
@@ -96,6 +101,16 @@ QString RecordReader::shortStringAt(qsizetype offset, int capacity) const
     if (offset < 0 || start >= m_bytes.size())
         return {};
     return fromWindows1252(m_bytes.sliced(start, std::min(length, m_bytes.size() - start)));
+}
+
+QByteArray RecordReader::bytesAt(qsizetype offset, qsizetype size) const
+{
+    QByteArray bytes(std::max<qsizetype>(size, 0), '\0');
+    if (offset >= 0 && offset < m_bytes.size()) {
+        const QByteArrayView present = m_bytes.sliced(offset, std::min(bytes.size(), m_bytes.size() - offset));
+        bytes.replace(0, present.size(), present);
+    }
+    return bytes;
 }
 
 } // namespace quaylo

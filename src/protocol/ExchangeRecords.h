@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "core/Enumerations.h"
+#include "core/RecordIO.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,9 +14,8 @@
 
 namespace quaylo {
 
-// The fixed-layout records exchanged with the management server. Each has its wire Size,
-// encode() (all-zero buffer, fields stored, texts cut to their capacity) and decode() (reads
-// the fields of the first Size bytes; missing bytes read as zero, so any input is safe).
+// The fixed-layout records exchanged with the management server: each has its wire Size and its
+// fields() next to it, for encodeRecord() and decodeRecord<R>() (core/RecordIO.h).
 
 struct TSessionCostRec
 {
@@ -31,10 +31,21 @@ struct TSessionCostRec
 
     // The terminal's copy while no session runs: all zero, credit-limited.
     static TSessionCostRec noSession();
-    QByteArray encode() const;
-    static TSessionCostRec decode(QByteArrayView bytes);
     friend bool operator==(const TSessionCostRec &, const TSessionCostRec &) = default;
 };
+
+template <typename Io, RecordOf<TSessionCostRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.date(0, "startTime", r.StartTime);
+    io.field(8, "startCredit", r.StartCredit);
+    io.field(16, "freeOfCharge", r.FreeOfCharge);
+    io.duration(24, "timeSeconds", r.Time);
+    io.field(32, "cost", r.Cost);
+    io.field(40, "restCredit", r.RestCredit);
+    io.field(48, "creditLimited", r.CreditLimited);
+    io.field(56, "availableCredit", r.AvailableCredit);
+}
 
 struct TSessionInfoRec
 {
@@ -50,10 +61,23 @@ struct TSessionInfoRec
     Currency SessionCost;
     Currency PayTotal;
 
-    QByteArray encode() const;
-    static TSessionInfoRec decode(QByteArrayView bytes);
     friend bool operator==(const TSessionInfoRec &, const TSessionInfoRec &) = default;
 };
+
+template <typename Io, RecordOf<TSessionInfoRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, "accountName", r.AccountName);
+    io.date(56, "startTime", r.StartTime);
+    io.duration(64, "durationSeconds", r.Duration);
+    io.field(72, "freeOfCharge", r.FreeOfCharge);
+    io.duration(80, "restTimeSeconds", r.RestTime);
+    io.field(88, "startCredit", r.StartCredit);
+    io.field(96, "restCredit", r.RestCredit);
+    io.field(120, "salesTotal", r.SalesTotal);
+    io.field(128, "sessionCost", r.SessionCost);
+    io.field(136, "payTotal", r.PayTotal);
+}
 
 struct TUserRec
 {
@@ -70,10 +94,24 @@ struct TUserRec
     QString Password;
     bool ChangePassword = false;
 
-    QByteArray encode() const;
-    static TUserRec decode(QByteArrayView bytes);
     friend bool operator==(const TUserRec &, const TUserRec &) = default;
 };
+
+template <typename Io, RecordOf<TUserRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, "userName", r.UserName);
+    io.text(51, 50, "firstName", r.FirstName);
+    io.text(102, 50, "lastName", r.LastName);
+    io.date(160, "birthday", r.Birthday);
+    io.text(168, 250, "adress", r.Adress);
+    io.text(419, 50, "zip", r.Zip);
+    io.text(470, 50, "city", r.City);
+    io.text(521, 50, "phone", r.Phone);
+    io.text(572, 100, "mail", r.Mail);
+    io.secret(673, 50, "password", r.Password);
+    io.field(724, "changePassword", r.ChangePassword);
+}
 
 struct TLoginRec
 {
@@ -81,10 +119,15 @@ struct TLoginRec
     QString UserName;
     QString Password;
 
-    QByteArray encode() const;
-    static TLoginRec decode(QByteArrayView bytes);
     friend bool operator==(const TLoginRec &, const TLoginRec &) = default;
 };
+
+template <typename Io, RecordOf<TLoginRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, "userName", r.UserName);
+    io.secret(51, 50, "password", r.Password);
+}
 
 struct TMessageRec
 {
@@ -92,10 +135,15 @@ struct TMessageRec
     QString Recipient;
     QString Text;
 
-    QByteArray encode() const;
-    static TMessageRec decode(QByteArrayView bytes);
     friend bool operator==(const TMessageRec &, const TMessageRec &) = default;
 };
+
+template <typename Io, RecordOf<TMessageRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(52, 38, "recipient", r.Recipient);
+    io.text(91, 250, "text", r.Text);
+}
 
 struct TRegistrationRec
 {
@@ -104,10 +152,16 @@ struct TRegistrationRec
     TRemoteTerminalType TerminalType = ttSiteTerminal;
     QString Guid;
 
-    QByteArray encode() const;
-    static TRegistrationRec decode(QByteArrayView bytes);
     friend bool operator==(const TRegistrationRec &, const TRegistrationRec &) = default;
 };
+
+template <typename Io, RecordOf<TRegistrationRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, "name", r.Name);
+    io.field(101, "terminalType", r.TerminalType);
+    io.text(102, 38, "guid", r.Guid);
+}
 
 struct TCheckUserData
 {
@@ -116,10 +170,16 @@ struct TCheckUserData
     QString Password;
     Currency Credit;
 
-    QByteArray encode() const;
-    static TCheckUserData decode(QByteArrayView bytes);
     friend bool operator==(const TCheckUserData &, const TCheckUserData &) = default;
 };
+
+template <typename Io, RecordOf<TCheckUserData> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, "userName", r.UserName);
+    io.secret(51, 50, "password", r.Password);
+    io.field(104, "credit", r.Credit);
+}
 
 struct TUserCodeCreditRec
 {
@@ -128,10 +188,16 @@ struct TUserCodeCreditRec
     QString UserName;
     QString Password;
 
-    QByteArray encode() const;
-    static TUserCodeCreditRec decode(QByteArrayView bytes);
     friend bool operator==(const TUserCodeCreditRec &, const TUserCodeCreditRec &) = default;
 };
+
+template <typename Io, RecordOf<TUserCodeCreditRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, "code", r.Code);
+    io.text(51, 50, "userName", r.UserName);
+    io.secret(102, 50, "password", r.Password);
+}
 
 struct TAcceptCreditRec
 {
@@ -139,10 +205,15 @@ struct TAcceptCreditRec
     TPayType PayType = ptCash;
     Currency Amount;
 
-    QByteArray encode() const;
-    static TAcceptCreditRec decode(QByteArrayView bytes);
     friend bool operator==(const TAcceptCreditRec &, const TAcceptCreditRec &) = default;
 };
+
+template <typename Io, RecordOf<TAcceptCreditRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, "payType", r.PayType);
+    io.field(8, "amount", r.Amount);
+}
 
 struct TQuayloCode
 {
@@ -150,10 +221,15 @@ struct TQuayloCode
     QString Code;
     Currency Credit;
 
-    QByteArray encode() const;
-    static TQuayloCode decode(QByteArrayView bytes);
     friend bool operator==(const TQuayloCode &, const TQuayloCode &) = default;
 };
+
+template <typename Io, RecordOf<TQuayloCode> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 50, "code", r.Code);
+    io.field(56, "credit", r.Credit);
+}
 
 struct TSaleRec
 {
@@ -168,10 +244,22 @@ struct TSaleRec
     Currency Amount;
     Currency PayAmount;
 
-    QByteArray encode() const;
-    static TSaleRec decode(QByteArrayView bytes);
     friend bool operator==(const TSaleRec &, const TSaleRec &) = default;
 };
+
+template <typename Io, RecordOf<TSaleRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.date(0, "receiptDate", r.ReceiptDate);
+    io.text(8, 100, "wareName", r.WareName);
+    io.field(109, "wareType", r.WareType);
+    io.field(110, "payType", r.PayType);
+    io.field(112, "wareId", r.WareID);
+    io.field(116, "quantity", r.Quantity);
+    io.field(120, "percentVat", r.PercentVAT);
+    io.field(128, "amount", r.Amount);
+    io.field(136, "payAmount", r.PayAmount);
+}
 
 struct TOrderRec
 {
@@ -182,10 +270,18 @@ struct TOrderRec
     QString ProdName;
     Currency PercentVAT;
 
-    QByteArray encode() const;
-    static TOrderRec decode(QByteArrayView bytes);
     friend bool operator==(const TOrderRec &, const TOrderRec &) = default;
 };
+
+template <typename Io, RecordOf<TOrderRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, "prodId", r.ProdID);
+    io.field(4, "quantity", r.Quantity);
+    io.field(8, "unitPrice", r.UnitPrice);
+    io.text(16, 100, "prodName", r.ProdName);
+    io.field(120, "percentVat", r.PercentVAT);
+}
 
 struct TProductRec
 {
@@ -200,10 +296,22 @@ struct TProductRec
     Currency PercentVAT;
     bool Show = false;
 
-    QByteArray encode() const;
-    static TProductRec decode(QByteArrayView bytes);
     friend bool operator==(const TProductRec &, const TProductRec &) = default;
 };
+
+template <typename Io, RecordOf<TProductRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, "prodId", r.ProdID);
+    io.text(4, 100, "prodName", r.ProdName);
+    io.text(105, 100, "grpName", r.GrpName);
+    io.field(208, "price", r.Price);
+    io.field(216, "cost", r.Cost);
+    io.field(224, "quantity", r.Quantity);
+    io.field(228, "warningQuantity", r.WarningQuantity);
+    io.field(232, "percentVat", r.PercentVAT);
+    io.field(240, "show", r.Show);
+}
 
 // A past session of an account; the terminal only splits the list, so the bytes are kept as they came.
 struct TLogHistoryRec
@@ -211,10 +319,14 @@ struct TLogHistoryRec
     static constexpr qsizetype Size = 56;
     QByteArray Raw;
 
-    QByteArray encode() const;
-    static TLogHistoryRec decode(QByteArrayView bytes);
     friend bool operator==(const TLogHistoryRec &, const TLogHistoryRec &) = default;
 };
+
+template <typename Io, RecordOf<TLogHistoryRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.raw(0, TLogHistoryRec::Size, "raw", r.Raw);
+}
 
 struct TClientRec
 {
@@ -222,20 +334,29 @@ struct TClientRec
     QString Name;
     QString Identity;
 
-    QByteArray encode() const;
-    static TClientRec decode(QByteArrayView bytes);
     friend bool operator==(const TClientRec &, const TClientRec &) = default;
 };
+
+template <typename Io, RecordOf<TClientRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, "name", r.Name);
+    io.text(101, 38, "identity", r.Identity);
+}
 
 struct TAppName
 {
     static constexpr qsizetype Size = 101;
     QString Name;
 
-    QByteArray encode() const;
-    static TAppName decode(QByteArrayView bytes);
     friend bool operator==(const TAppName &, const TAppName &) = default;
 };
+
+template <typename Io, RecordOf<TAppName> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, "name", r.Name);
+}
 
 struct TFlatPricingRec
 {
@@ -245,10 +366,17 @@ struct TFlatPricingRec
     Currency Price;
     qint32 DurationSeconds = 0;
 
-    QByteArray encode() const;
-    static TFlatPricingRec decode(QByteArrayView bytes);
     friend bool operator==(const TFlatPricingRec &, const TFlatPricingRec &) = default;
 };
+
+template <typename Io, RecordOf<TFlatPricingRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.text(0, 100, "identifier", r.Identifier);
+    io.text(101, 255, "name", r.Name);
+    io.field(360, "price", r.Price);
+    io.field(368, "durationSeconds", r.DurationSeconds);
+}
 
 using TSaleList = QList<TSaleRec>;
 using TOrderList = QList<TOrderRec>;
@@ -260,33 +388,33 @@ using TFlatPricingList = QList<TFlatPricingRec>;
 
 // A record from a payload; nothing when the payload is shorter than the record. Bytes after the
 // record are ignored.
-template <typename Record>
-std::optional<Record> decodeRecord(QByteArrayView bytes)
+template <WireRecord Record>
+std::optional<Record> decodePayload(QByteArrayView bytes)
 {
     if (bytes.size() < Record::Size)
         return std::nullopt;
-    return Record::decode(bytes.first(Record::Size));
+    return decodeRecord<Record>(bytes);
 }
 
 // A list payload: as many whole elements as fit; bytes that make no whole element are ignored.
-template <typename Record>
+template <WireRecord Record>
 QList<Record> decodeList(QByteArrayView bytes)
 {
     QList<Record> list;
     const qsizetype count = bytes.size() / Record::Size;
     list.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        list.append(Record::decode(bytes.sliced(i * Record::Size, Record::Size)));
+        list.append(decodeRecord<Record>(bytes.sliced(i * Record::Size, Record::Size)));
     return list;
 }
 
-template <typename Record>
+template <WireRecord Record>
 QByteArray encodeList(const QList<Record> &list)
 {
     QByteArray bytes;
     bytes.reserve(list.size() * Record::Size);
     for (const Record &element : list)
-        bytes.append(element.encode());
+        bytes.append(encodeRecord(element));
     return bytes;
 }
 

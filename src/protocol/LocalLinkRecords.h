@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RecordIO.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -17,10 +19,15 @@ struct TCtrlAltDelRec
     qint32 Sequence = 0;
     bool Lock = false; // switch Ctrl+Alt+Del off
 
-    QByteArray encode() const;
-    static TCtrlAltDelRec decode(QByteArrayView bytes);
     friend bool operator==(const TCtrlAltDelRec &, const TCtrlAltDelRec &) = default;
 };
+
+template <typename Io, RecordOf<TCtrlAltDelRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, "sequence", r.Sequence);
+    io.field(4, "lock", r.Lock);
+}
 
 struct TSysSecurityRec
 {
@@ -33,10 +40,20 @@ struct TSysSecurityRec
     bool RestrictedAccount = false;
     qint32 ExecuteByAccountType = 0;
 
-    QByteArray encode() const;
-    static TSysSecurityRec decode(QByteArrayView bytes);
     friend bool operator==(const TSysSecurityRec &, const TSysSecurityRec &) = default;
 };
+
+template <typename Io, RecordOf<TSysSecurityRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, "sequence", r.Sequence);
+    io.field(4, "noShowDrives", r.NoShowDrives);
+    io.field(8, "disabledDrives", r.DisabledDrives);
+    io.text(12, 100, "userSid", r.UserSID);
+    io.text(113, 255, "securityIds", r.SecurityIds);
+    io.field(369, "restrictedAccount", r.RestrictedAccount);
+    io.field(372, "executeByAccountType", r.ExecuteByAccountType);
+}
 
 enum TPrintCommand : qint32 { pcPause = 1, pcResume = 2, pcDelete = 3, pcRestart = 4 };
 
@@ -49,10 +66,18 @@ struct TPrintCommandRec
     qint32 JobId = 0;
     qint32 Command = 0;
 
-    QByteArray encode() const;
-    static TPrintCommandRec decode(QByteArrayView bytes);
     friend bool operator==(const TPrintCommandRec &, const TPrintCommandRec &) = default;
 };
+
+template <typename Io, RecordOf<TPrintCommandRec> Record>
+void fields(Io &io, Record &r)
+{
+    io.field(0, "sequence", r.Sequence);
+    io.text(4, 255, "printerName", r.PrinterName);
+    io.text(260, 255, "userFilter", r.UserFilter);
+    io.field(516, "jobId", r.JobId);
+    io.field(520, "printCommand", r.Command);
+}
 
 // The discovered server address, ShortString[255].
 inline constexpr qsizetype ServerAddressSize = 256;

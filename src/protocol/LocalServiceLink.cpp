@@ -46,13 +46,13 @@ void LocalServiceLink::handleConnected()
 {
     qCInfo(lcProtocol) << "connected to the terminal service";
     m_timer->stop();
-    send(cmdExecCtrlAltDelData, m_ctrlAltDel.encode());
-    send(cmdExecSysSecurityData, m_security.encode());
+    send(cmdExecCtrlAltDelData, encodeRecord(m_ctrlAltDel));
+    send(cmdExecSysSecurityData, encodeRecord(m_security));
     // A command that may not have arrived must not go out with the number 0, which the service
     // ignores: a released receipt would wait on a paused queue.
     if (m_printCommandPending && m_printCommand.Sequence == 0)
         m_printCommand.Sequence = 1;
-    m_printCommandPending = !send(cmdExecPrintData, m_printCommand.encode());
+    m_printCommandPending = !send(cmdExecPrintData, encodeRecord(m_printCommand));
     m_printCommandSent.start();
     raiseEvent(OnLinkChange, true);
 }
@@ -95,7 +95,7 @@ void LocalServiceLink::HandleBusMessage(TMessage &message)
         return;
     ++m_ctrlAltDel.Sequence;
     m_ctrlAltDel.Lock = message.Msg == bus::BlockCtrlAltDel;
-    send(cmdExecCtrlAltDelData, m_ctrlAltDel.encode());
+    send(cmdExecCtrlAltDelData, encodeRecord(m_ctrlAltDel));
 }
 
 void LocalServiceLink::SendSecurity(const SecuritySettings &security)
@@ -109,7 +109,7 @@ void LocalServiceLink::SendSecurity(const SecuritySettings &security)
     m_security.ExecuteByAccountType = security.WinSecurityByAccountType;
     m_security.UserSID = QString::fromStdString(platform::userSid());
     m_security.RestrictedAccount = !platform::isAdministrator();
-    send(cmdExecSysSecurityData, m_security.encode());
+    send(cmdExecSysSecurityData, encodeRecord(m_security));
 }
 
 void LocalServiceLink::SendPrintCommand(const QString &printerName, const QString &userFilter, qint32 jobId,
@@ -120,7 +120,7 @@ void LocalServiceLink::SendPrintCommand(const QString &printerName, const QStrin
     m_printCommand.UserFilter = userFilter;
     m_printCommand.JobId = jobId;
     m_printCommand.Command = command;
-    m_printCommandPending = !send(cmdExecPrintData, m_printCommand.encode());
+    m_printCommandPending = !send(cmdExecPrintData, encodeRecord(m_printCommand));
     m_printCommandSent.start();
 }
 

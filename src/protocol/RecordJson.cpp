@@ -11,20 +11,6 @@ QJsonValue amount(Currency value)
     return value.toString();
 }
 
-// A PIN kiosk's registration name carries its password after the separator; only the name part
-// is shown.
-QJsonObject registrationJson(const TRegistrationRec &rec)
-{
-    const QStringView separator(RegistrationPasswordSeparator);
-    const qsizetype at = rec.Name.indexOf(separator);
-    QJsonObject o{{QStringLiteral("name"), at < 0 ? rec.Name : rec.Name.left(at)},
-                  {QStringLiteral("terminalType"), enumName(rec.TerminalType)},
-                  {QStringLiteral("guid"), rec.Guid}};
-    if (at >= 0)
-        o.insert(QStringLiteral("passwordSet"), rec.Name.size() > at + separator.size());
-    return o;
-}
-
 } // namespace
 
 QByteArray line(const QJsonObject &object)
@@ -42,167 +28,16 @@ qint64 durationSeconds(TDateTime value)
     return datetime::toDuration(value).count() / 1000;
 }
 
-QJsonObject toJson(const TSessionCostRec &rec)
-{
-    return {{QStringLiteral("startTime"), dateText(rec.StartTime)},
-            {QStringLiteral("startCredit"), amount(rec.StartCredit)},
-            {QStringLiteral("freeOfCharge"), rec.FreeOfCharge},
-            {QStringLiteral("timeSeconds"), durationSeconds(rec.Time)},
-            {QStringLiteral("cost"), amount(rec.Cost)},
-            {QStringLiteral("restCredit"), amount(rec.RestCredit)},
-            {QStringLiteral("creditLimited"), rec.CreditLimited},
-            {QStringLiteral("availableCredit"), amount(rec.AvailableCredit)}};
-}
-
-QJsonObject toJson(const TSessionInfoRec &rec)
-{
-    return {{QStringLiteral("accountName"), rec.AccountName},
-            {QStringLiteral("startTime"), dateText(rec.StartTime)},
-            {QStringLiteral("durationSeconds"), durationSeconds(rec.Duration)},
-            {QStringLiteral("freeOfCharge"), rec.FreeOfCharge},
-            {QStringLiteral("restTimeSeconds"), durationSeconds(rec.RestTime)},
-            {QStringLiteral("startCredit"), amount(rec.StartCredit)},
-            {QStringLiteral("restCredit"), amount(rec.RestCredit)},
-            {QStringLiteral("salesTotal"), amount(rec.SalesTotal)},
-            {QStringLiteral("sessionCost"), amount(rec.SessionCost)},
-            {QStringLiteral("payTotal"), amount(rec.PayTotal)}};
-}
-
-QJsonObject toJson(const TUserRec &rec)
-{
-    return {{QStringLiteral("userName"), rec.UserName},
-            {QStringLiteral("firstName"), rec.FirstName},
-            {QStringLiteral("lastName"), rec.LastName},
-            {QStringLiteral("birthday"), dateText(rec.Birthday)},
-            {QStringLiteral("adress"), rec.Adress},
-            {QStringLiteral("zip"), rec.Zip},
-            {QStringLiteral("city"), rec.City},
-            {QStringLiteral("phone"), rec.Phone},
-            {QStringLiteral("mail"), rec.Mail},
-            {QStringLiteral("passwordSet"), !rec.Password.isEmpty()},
-            {QStringLiteral("changePassword"), rec.ChangePassword}};
-}
-
-QJsonObject toJson(const TLoginRec &rec)
-{
-    return {{QStringLiteral("userName"), rec.UserName}, {QStringLiteral("passwordSet"), !rec.Password.isEmpty()}};
-}
-
-QJsonObject toJson(const TMessageRec &rec)
-{
-    return {{QStringLiteral("recipient"), rec.Recipient}, {QStringLiteral("text"), rec.Text}};
-}
-
 QJsonObject toJson(const TRegistrationRec &rec)
 {
-    return registrationJson(rec);
-}
-
-QJsonObject toJson(const TCheckUserData &rec)
-{
-    return {{QStringLiteral("userName"), rec.UserName},
-            {QStringLiteral("passwordSet"), !rec.Password.isEmpty()},
-            {QStringLiteral("credit"), amount(rec.Credit)}};
-}
-
-QJsonObject toJson(const TUserCodeCreditRec &rec)
-{
-    return {{QStringLiteral("code"), rec.Code},
-            {QStringLiteral("userName"), rec.UserName},
-            {QStringLiteral("passwordSet"), !rec.Password.isEmpty()}};
-}
-
-QJsonObject toJson(const TAcceptCreditRec &rec)
-{
-    return {{QStringLiteral("payType"), enumName(rec.PayType)}, {QStringLiteral("amount"), amount(rec.Amount)}};
-}
-
-QJsonObject toJson(const TQuayloCode &rec)
-{
-    return {{QStringLiteral("code"), rec.Code}, {QStringLiteral("credit"), amount(rec.Credit)}};
-}
-
-QJsonObject toJson(const TSaleRec &rec)
-{
-    return {{QStringLiteral("receiptDate"), dateText(rec.ReceiptDate)},
-            {QStringLiteral("wareName"), rec.WareName},
-            {QStringLiteral("wareType"), enumName(rec.WareType)},
-            {QStringLiteral("payType"), enumName(rec.PayType)},
-            {QStringLiteral("wareId"), rec.WareID},
-            {QStringLiteral("quantity"), rec.Quantity},
-            {QStringLiteral("percentVat"), amount(rec.PercentVAT)},
-            {QStringLiteral("amount"), amount(rec.Amount)},
-            {QStringLiteral("payAmount"), amount(rec.PayAmount)}};
-}
-
-QJsonObject toJson(const TOrderRec &rec)
-{
-    return {{QStringLiteral("prodId"), rec.ProdID},
-            {QStringLiteral("quantity"), rec.Quantity},
-            {QStringLiteral("unitPrice"), amount(rec.UnitPrice)},
-            {QStringLiteral("prodName"), rec.ProdName},
-            {QStringLiteral("percentVat"), amount(rec.PercentVAT)}};
-}
-
-QJsonObject toJson(const TProductRec &rec)
-{
-    return {{QStringLiteral("prodId"), rec.ProdID},
-            {QStringLiteral("prodName"), rec.ProdName},
-            {QStringLiteral("grpName"), rec.GrpName},
-            {QStringLiteral("price"), amount(rec.Price)},
-            {QStringLiteral("cost"), amount(rec.Cost)},
-            {QStringLiteral("quantity"), rec.Quantity},
-            {QStringLiteral("warningQuantity"), rec.WarningQuantity},
-            {QStringLiteral("percentVat"), amount(rec.PercentVAT)},
-            {QStringLiteral("show"), rec.Show}};
-}
-
-QJsonObject toJson(const TLogHistoryRec &rec)
-{
-    return {{QStringLiteral("raw"), QString::fromLatin1(rec.Raw.toHex())}};
-}
-
-QJsonObject toJson(const TClientRec &rec)
-{
-    return {{QStringLiteral("name"), rec.Name}, {QStringLiteral("identity"), rec.Identity}};
-}
-
-QJsonObject toJson(const TAppName &rec)
-{
-    return {{QStringLiteral("name"), rec.Name}};
-}
-
-QJsonObject toJson(const TFlatPricingRec &rec)
-{
-    return {{QStringLiteral("identifier"), rec.Identifier},
-            {QStringLiteral("name"), rec.Name},
-            {QStringLiteral("price"), amount(rec.Price)},
-            {QStringLiteral("durationSeconds"), rec.DurationSeconds}};
-}
-
-QJsonObject toJson(const TCtrlAltDelRec &rec)
-{
-    return {{QStringLiteral("sequence"), rec.Sequence}, {QStringLiteral("lock"), rec.Lock}};
-}
-
-QJsonObject toJson(const TSysSecurityRec &rec)
-{
-    return {{QStringLiteral("sequence"), rec.Sequence},
-            {QStringLiteral("noShowDrives"), rec.NoShowDrives},
-            {QStringLiteral("disabledDrives"), rec.DisabledDrives},
-            {QStringLiteral("userSid"), rec.UserSID},
-            {QStringLiteral("securityIds"), rec.SecurityIds},
-            {QStringLiteral("restrictedAccount"), rec.RestrictedAccount},
-            {QStringLiteral("executeByAccountType"), rec.ExecuteByAccountType}};
-}
-
-QJsonObject toJson(const TPrintCommandRec &rec)
-{
-    return {{QStringLiteral("sequence"), rec.Sequence},
-            {QStringLiteral("printerName"), rec.PrinterName},
-            {QStringLiteral("userFilter"), rec.UserFilter},
-            {QStringLiteral("jobId"), rec.JobId},
-            {QStringLiteral("printCommand"), rec.Command}};
+    const QStringView separator(RegistrationPasswordSeparator);
+    const qsizetype at = rec.Name.indexOf(separator);
+    QJsonObject o{{QStringLiteral("name"), at < 0 ? rec.Name : rec.Name.left(at)},
+                  {QStringLiteral("terminalType"), enumName(rec.TerminalType)},
+                  {QStringLiteral("guid"), rec.Guid}};
+    if (at >= 0)
+        o.insert(QStringLiteral("passwordSet"), rec.Name.size() > at + separator.size());
+    return o;
 }
 
 QJsonObject describeLocalLinkMessage(TSessionCommand command, QByteArrayView body)
@@ -210,13 +45,13 @@ QJsonObject describeLocalLinkMessage(TSessionCommand command, QByteArrayView bod
     QJsonObject o;
     switch (command) {
     case cmdExecCtrlAltDelData:
-        o = toJson(TCtrlAltDelRec::decode(body));
+        o = toJson(decodeRecord<TCtrlAltDelRec>(body));
         break;
     case cmdExecSysSecurityData:
-        o = toJson(TSysSecurityRec::decode(body));
+        o = toJson(decodeRecord<TSysSecurityRec>(body));
         break;
     case cmdExecPrintData:
-        o = toJson(TPrintCommandRec::decode(body));
+        o = toJson(decodeRecord<TPrintCommandRec>(body));
         break;
     case cmdServerIPData:
         o.insert(QStringLiteral("address"), decodeServerAddress(body));
@@ -246,7 +81,7 @@ QJsonObject describeTerminalMessage(QByteArrayView message)
     };
     auto withRecord = [&](auto tag) {
         using Record = decltype(tag);
-        if (const auto rec = decodeRecord<Record>(body))
+        if (const auto rec = decodePayload<Record>(body))
             merge(toJson(*rec));
         else
             o.insert(QStringLiteral("malformed"), true);
@@ -259,7 +94,7 @@ QJsonObject describeTerminalMessage(QByteArrayView message)
         }
         o.insert(QStringLiteral("sessionType"), enumName(static_cast<TSessionType>(body[0])));
         if (body[0] == stUser) {
-            if (const auto login = decodeRecord<TLoginRec>(body.sliced(1)))
+            if (const auto login = decodePayload<TLoginRec>(body.sliced(1)))
                 merge(toJson(*login));
         } else if (body[0] == stCode) {
             if (const auto code = decodeCode(body.sliced(1)))

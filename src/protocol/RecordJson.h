@@ -14,26 +14,50 @@ namespace quaylo::json {
 // dates local ISO texts, durations whole seconds. Passwords are never written: a record that
 // holds one shows only whether it is set.
 
-QJsonObject toJson(const TSessionCostRec &rec);
-QJsonObject toJson(const TSessionInfoRec &rec);
-QJsonObject toJson(const TUserRec &rec);
-QJsonObject toJson(const TLoginRec &rec);
-QJsonObject toJson(const TMessageRec &rec);
+QString dateText(TDateTime value);
+qint64 durationSeconds(TDateTime value);
+
+// Walks a record's fields() into its JSON view.
+class JsonFieldWriter
+{
+public:
+    void field(qsizetype, const char *name, Currency value) { put(name, value.toString()); }
+    void field(qsizetype, const char *name, bool value) { put(name, value); }
+    void field(qsizetype, const char *name, std::int32_t value) { put(name, value); }
+    template <Enumeration Enum>
+    void field(qsizetype, const char *name, Enum value)
+    {
+        put(name, enumName(value));
+    }
+    void date(qsizetype, const char *name, TDateTime value) { put(name, dateText(value)); }
+    void duration(qsizetype, const char *name, TDateTime value) { put(name, durationSeconds(value)); }
+    void text(qsizetype, int, const char *name, const QString &value) { put(name, value); }
+    // Only whether it is set: "password" shows as "passwordSet".
+    void secret(qsizetype, int, const char *name, const QString &value)
+    {
+        object.insert(QLatin1StringView(name) + QLatin1StringView("Set"), !value.isEmpty());
+    }
+    void raw(qsizetype, qsizetype, const char *name, const QByteArray &value)
+    {
+        put(name, QString::fromLatin1(value.toHex()));
+    }
+
+    QJsonObject object;
+
+private:
+    void put(const char *name, const QJsonValue &value) { object.insert(QLatin1StringView(name), value); }
+};
+
+template <WireRecord Record>
+QJsonObject toJson(const Record &rec)
+{
+    JsonFieldWriter io;
+    fields(io, rec);
+    return io.object;
+}
+
+// A PIN kiosk's registration name carries its password after a separator: only the name shows.
 QJsonObject toJson(const TRegistrationRec &rec);
-QJsonObject toJson(const TCheckUserData &rec);
-QJsonObject toJson(const TUserCodeCreditRec &rec);
-QJsonObject toJson(const TAcceptCreditRec &rec);
-QJsonObject toJson(const TQuayloCode &rec);
-QJsonObject toJson(const TSaleRec &rec);
-QJsonObject toJson(const TOrderRec &rec);
-QJsonObject toJson(const TProductRec &rec);
-QJsonObject toJson(const TLogHistoryRec &rec);
-QJsonObject toJson(const TClientRec &rec);
-QJsonObject toJson(const TAppName &rec);
-QJsonObject toJson(const TFlatPricingRec &rec);
-QJsonObject toJson(const TCtrlAltDelRec &rec);
-QJsonObject toJson(const TSysSecurityRec &rec);
-QJsonObject toJson(const TPrintCommandRec &rec);
 
 // A local-link message, decoded: {"command": "cmdExecCtrlAltDelData", ...fields}.
 QJsonObject describeLocalLinkMessage(TSessionCommand command, QByteArrayView body);
@@ -46,9 +70,6 @@ QJsonArray toJson(const QList<Record> &list)
         array.append(toJson(element));
     return array;
 }
-
-QString dateText(TDateTime value);
-qint64 durationSeconds(TDateTime value);
 
 // One compact JSON object followed by a line feed.
 QByteArray line(const QJsonObject &object);

@@ -24,7 +24,7 @@ struct MalformedMessage
 template <typename Record>
 Record recordOf(QByteArrayView body)
 {
-    const auto record = decodeRecord<Record>(body);
+    const auto record = decodePayload<Record>(body);
     if (!record)
         throw MalformedMessage{};
     return *record;
@@ -174,7 +174,7 @@ TRegistrationRec TRemoteClient::RegistrationRecord() const
 
 void TRemoteClient::sendRegistration()
 {
-    send(cmdRegistration, RegistrationRecord().encode());
+    send(cmdRegistration, encodeRecord(RegistrationRecord()));
 }
 
 void TRemoteClient::requestProfile()
@@ -250,7 +250,7 @@ void TRemoteClient::RequestUserData()
 
 void TRemoteClient::SendMessage(const TMessageRec &message)
 {
-    send(cmdMessage, message.encode());
+    send(cmdMessage, encodeRecord(message));
 }
 
 void TRemoteClient::SendOrders(const TOrderList &orders)
@@ -260,7 +260,7 @@ void TRemoteClient::SendOrders(const TOrderList &orders)
 
 void TRemoteClient::SaveUserData(const TUserRec &user)
 {
-    send(cmdEditedUserData, user.encode());
+    send(cmdEditedUserData, encodeRecord(user));
 }
 
 void TRemoteClient::AddCodeCredit(const QString &code)

@@ -231,7 +231,7 @@ std::optional<Record> recordOf(QByteArrayView body, const char *what)
         qCWarning(lcService) << "ignored a" << what << "record of" << body.size() << "bytes, short of" << Record::Size;
         return std::nullopt;
     }
-    Record record = Record::decode(body);
+    Record record = decodeRecord<Record>(body);
     if (record.Sequence == 0)
         return std::nullopt; // not filled since the kiosk connected
     return record;

@@ -63,7 +63,7 @@ protected:
 TEST_F(SessionBarProcess, TheBarComesWithASessionStaysOnTopLogsOutAndGoes)
 {
     sim.write("session prepaid");
-    sim.write("cost time=600 rest=5");
+    sim.write("cost timeSeconds=600 restCredit=5");
     const auto bar = desktop.control(QStringLiteral("TfrmMain"));
     ASSERT_TRUE(bar) << "the bar did not appear";
     const QStringList size = desktop.run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');

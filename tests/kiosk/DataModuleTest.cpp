@@ -108,8 +108,8 @@ TEST_F(DataModuleTest, ErrorsWithoutAnyTextShowNothing)
 TEST_F(DataModuleTest, OfTwoQuickStaffMessagesOnlyTheLaterIsShown)
 {
     module.Timer.setInterval(200); // both arrive well inside it
-    server.send(cmdMessage, TMessageRec{QString(), QStringLiteral("first")}.encode());
-    server.send(cmdMessage, TMessageRec{QString(), QStringLiteral("second")}.encode());
+    server.send(cmdMessage, encodeRecord(TMessageRec{QString(), QStringLiteral("first")}));
+    server.send(cmdMessage, encodeRecord(TMessageRec{QString(), QStringLiteral("second")}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !shown.empty(); }, 5000));
     EXPECT_FALSE(module.Timer.isActive()); // nothing more waits to be shown
     ASSERT_EQ(shown.size(), 1U);
@@ -124,7 +124,7 @@ TEST_F(DataModuleTest, ANewCodeIsPrintedAndTheDeviceAmountNormalised)
         steps.push_back(QStringLiteral("print %1 %2").arg(code, credit.toString()));
     };
     module.NormalizeDeviceAmount = [&] { steps.push_back(QStringLiteral("normalise")); };
-    server.send(cmdQuayloCode, TQuayloCode{QStringLiteral("ABCD2345XY"), Currency::fromRaw(25000)}.encode());
+    server.send(cmdQuayloCode, encodeRecord(TQuayloCode{QStringLiteral("ABCD2345XY"), Currency::fromRaw(25000)}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 2; }, 5000));
     EXPECT_EQ(steps, (std::vector<QString>{QStringLiteral("print ABCD2345XY 2.50"), QStringLiteral("normalise")}));
 }

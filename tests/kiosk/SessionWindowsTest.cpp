@@ -84,7 +84,7 @@ protected:
         cost.Cost = Currency::fromRaw(costRaw);
         cost.RestCredit = Currency::fromRaw(restRaw);
         const std::size_t before = bus.count(bus::SessionCostChanged);
-        server.send(cmdSessionCost, cost.encode());
+        server.send(cmdSessionCost, encodeRecord(cost));
         ASSERT_TRUE(QTest::qWaitFor([&] { return bus.count(bus::SessionCostChanged) > before; }, 5000));
     }
 

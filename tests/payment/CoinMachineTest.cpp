@@ -94,7 +94,7 @@ TEST_F(CoinMachineTest, EveryChangeIsJournalledAndTheCreditComesBackAfterARestar
     registerAndStart(stNone);
     ASSERT_TRUE(machine.InsertCoin(money(20000), QStringLiteral("coin"), 6));
     ASSERT_TRUE(machine.InsertCoin(money(5000)));
-    server.send(cmdAcceptCredit, TAcceptCreditRec{ptMachineCash, money(20000)}.encode());
+    server.send(cmdAcceptCredit, encodeRecord(TAcceptCreditRec{ptMachineCash, money(20000)}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return machine.Credit() == money(5000); }, 5000));
     machine.RecordCode(QStringLiteral("ABCD2345XY"), money(20000));
 

@@ -16,16 +16,16 @@ Currency money(std::int64_t raw)
 template <typename Record>
 void expectRoundTrip(const Record &rec)
 {
-    const QByteArray bytes = rec.encode();
+    const QByteArray bytes = encodeRecord(rec);
     ASSERT_EQ(bytes.size(), Record::Size);
-    EXPECT_EQ(Record::decode(bytes), rec);
+    EXPECT_EQ(decodeRecord<Record>(bytes), rec);
 }
 } // namespace
 
 TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
 {
     TSessionCostRec cost{1.5, money(11), true, 0.25, money(22), money(33), true, money(44)};
-    const QByteArray cBytes = cost.encode();
+    const QByteArray cBytes = encodeRecord(cost);
     RecordReader c(cBytes);
     EXPECT_DOUBLE_EQ(c.doubleAt(0), 1.5);
     EXPECT_EQ(c.int64At(8), 11);
@@ -38,7 +38,7 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(cost);
 
     TSessionInfoRec info{QStringLiteral("code123"), 2.0, 0.5, true, 0.125, money(1), money(2), money(3), money(4), money(5)};
-    const QByteArray iBytes = info.encode();
+    const QByteArray iBytes = encodeRecord(info);
     RecordReader i(iBytes);
     EXPECT_EQ(i.shortStringAt(0, 50), QStringLiteral("code123"));
     EXPECT_DOUBLE_EQ(i.doubleAt(56), 2.0);
@@ -64,7 +64,7 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     user.Mail = QStringLiteral("m");
     user.Password = QStringLiteral("pw");
     user.ChangePassword = true;
-    const QByteArray uBytes = user.encode();
+    const QByteArray uBytes = encodeRecord(user);
     RecordReader u(uBytes);
     const std::pair<qsizetype, const char *> texts[] = {{0, "u"},   {51, "f"},  {102, "l"}, {168, "a"}, {419, "z"},
                                                         {470, "c"}, {521, "p"}, {572, "m"}, {673, "pw"}};
@@ -75,7 +75,7 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(user);
 
     TSaleRec sale{4.0, QStringLiteral("Print"), wtPrint, ptMachineCash, 7, 3, money(190000), money(1500), money(1400)};
-    const QByteArray sBytes = sale.encode();
+    const QByteArray sBytes = encodeRecord(sale);
     RecordReader s(sBytes);
     EXPECT_EQ(s.shortStringAt(8, 100), QStringLiteral("Print"));
     EXPECT_EQ(s.byteAt(109), wtPrint);
@@ -88,7 +88,7 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(sale);
 
     TProductRec product{9, QStringLiteral("Cola"), QStringLiteral("Drinks"), money(15000), money(5000), 12, 3, money(190000), true};
-    const QByteArray pBytes = product.encode();
+    const QByteArray pBytes = encodeRecord(product);
     RecordReader p(pBytes);
     EXPECT_EQ(p.shortStringAt(4, 100), QStringLiteral("Cola"));
     EXPECT_EQ(p.shortStringAt(105, 100), QStringLiteral("Drinks"));
@@ -99,7 +99,7 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(product);
 
     TOrderRec order{9, 2, money(15000), QStringLiteral("Cola"), money(190000)};
-    const QByteArray oBytes = order.encode();
+    const QByteArray oBytes = encodeRecord(order);
     RecordReader o(oBytes);
     EXPECT_EQ(o.int32At(4), 2);
     EXPECT_EQ(o.shortStringAt(16, 100), QStringLiteral("Cola"));
@@ -107,33 +107,33 @@ TEST(ExchangeRecords, FieldsLieAtTheirOffsets)
     expectRoundTrip(order);
 
     TMessageRec message{QStringLiteral("{STAFF}"), QStringLiteral("Hello")};
-    const QByteArray mBytes = message.encode();
+    const QByteArray mBytes = encodeRecord(message);
     RecordReader m(mBytes);
     EXPECT_EQ(m.shortStringAt(52, 38), QStringLiteral("{STAFF}"));
     EXPECT_EQ(m.shortStringAt(91, 250), QStringLiteral("Hello"));
     expectRoundTrip(message);
 
     TRegistrationRec registration{QStringLiteral("PC1"), ttPrepaidPinKiosk, QStringLiteral("{G}")};
-    const QByteArray rBytes = registration.encode();
+    const QByteArray rBytes = encodeRecord(registration);
     RecordReader r(rBytes);
     EXPECT_EQ(r.byteAt(101), ttPrepaidPinKiosk);
     EXPECT_EQ(r.shortStringAt(102, 38), QStringLiteral("{G}"));
     expectRoundTrip(registration);
 
     TCheckUserData check{QStringLiteral("bob"), QStringLiteral("pw"), money(77)};
-    EXPECT_EQ(RecordReader(QByteArrayView(check.encode())).int64At(104), 77);
+    EXPECT_EQ(RecordReader(QByteArrayView(encodeRecord(check))).int64At(104), 77);
     expectRoundTrip(check);
 
     TAcceptCreditRec accepted{ptMachineCash, money(25000)};
-    EXPECT_EQ(RecordReader(QByteArrayView(accepted.encode())).int64At(8), 25000);
+    EXPECT_EQ(RecordReader(QByteArrayView(encodeRecord(accepted))).int64At(8), 25000);
     expectRoundTrip(accepted);
 
     TQuayloCode code{QStringLiteral("AB12CD34EF"), money(25000)};
-    EXPECT_EQ(RecordReader(QByteArrayView(code.encode())).int64At(56), 25000);
+    EXPECT_EQ(RecordReader(QByteArrayView(encodeRecord(code))).int64At(56), 25000);
     expectRoundTrip(code);
 
     TFlatPricingRec flat{QStringLiteral("id"), QStringLiteral("Day"), money(50000), 86400};
-    const QByteArray fBytes = flat.encode();
+    const QByteArray fBytes = encodeRecord(flat);
     RecordReader f(fBytes);
     EXPECT_EQ(f.shortStringAt(101, 255), QStringLiteral("Day"));
     EXPECT_EQ(f.int64At(360), 50000);
@@ -151,9 +151,9 @@ TEST(ExchangeRecords, TextsAreCutToTheirCapacityAndUnsetFieldsAreZero)
 {
     TUserRec user;
     user.UserName = QString(60, u'n');
-    const QByteArray bytes = user.encode();
+    const QByteArray bytes = encodeRecord(user);
     EXPECT_EQ(bytes[0], 50);
-    EXPECT_EQ(TUserRec::decode(bytes).UserName, QString(50, u'n'));
+    EXPECT_EQ(decodeRecord<TUserRec>(bytes).UserName, QString(50, u'n'));
     // Built without the password fields: no password, no change flag.
     EXPECT_EQ(bytes[673], 0);
     EXPECT_EQ(bytes[724], 0);
@@ -173,8 +173,8 @@ TEST(ExchangeRecords, ListsIgnoreBytesThatMakeNoWholeElement)
 
 TEST(ExchangeRecords, ShortPayloadsAreRefusedAndAnyBytesDecodeSafely)
 {
-    EXPECT_FALSE(decodeRecord<TSessionCostRec>(QByteArray(63, '\0')));
-    EXPECT_TRUE(decodeRecord<TSessionCostRec>(QByteArray(70, '\0')));
+    EXPECT_FALSE(decodePayload<TSessionCostRec>(QByteArray(63, '\0')));
+    EXPECT_TRUE(decodePayload<TSessionCostRec>(QByteArray(70, '\0')));
     EXPECT_FALSE(decodeCode(QByteArray(50, '\0')));
     EXPECT_FALSE(decodeAmount(QByteArray(7, '\0')));
     EXPECT_EQ(decodeAmount(encodeAmount(money(-5))), money(-5));
@@ -186,12 +186,12 @@ TEST(ExchangeRecords, ShortPayloadsAreRefusedAndAnyBytesDecodeSafely)
         for (char &b : noise)
             b = static_cast<char>(random.bounded(256));
         // Decoding garbage of any length must neither crash nor read out of bounds.
-        TUserRec::decode(noise);
-        TSessionInfoRec::decode(noise);
-        TFlatPricingRec::decode(noise);
-        TLogHistoryRec::decode(noise);
+        decodeRecord<TUserRec>(noise);
+        decodeRecord<TSessionInfoRec>(noise);
+        decodeRecord<TFlatPricingRec>(noise);
+        decodeRecord<TLogHistoryRec>(noise);
         decodeList<TSaleRec>(noise);
-        const TMessageRec message = TMessageRec::decode(noise);
+        const TMessageRec message = decodeRecord<TMessageRec>(noise);
         EXPECT_LE(message.Text.size(), 250);
     }
 }

@@ -38,7 +38,7 @@ protected:
         std::vector<Record> records;
         for (const QByteArray &message : service.received) {
             if (static_cast<quint8>(message[0]) == command)
-                records.push_back(Record::decode(QByteArrayView(message).sliced(1)));
+                records.push_back(decodeRecord<Record>(QByteArrayView(message).sliced(1)));
         }
         return records;
     }

@@ -44,8 +44,8 @@ void expectLayout(const char *name, const Record &record, const QByteArray &expe
 {
     SCOPED_TRACE(name);
     ASSERT_EQ(expected.size(), Record::Size);
-    EXPECT_EQ(record.encode().toHex(' '), expected.toHex(' '));
-    EXPECT_TRUE(Record::decode(expected) == record) << "decoding the layout's bytes gives other values";
+    EXPECT_EQ(encodeRecord(record).toHex(' '), expected.toHex(' '));
+    EXPECT_TRUE(decodeRecord<Record>(expected) == record) << "decoding the layout's bytes gives other values";
 }
 
 } // namespace

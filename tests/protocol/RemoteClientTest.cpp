@@ -113,11 +113,11 @@ QByteArray byte(int value)
 TEST_F(RemoteClientTest, RegistersAPinKioskWithItsPassword)
 {
     connectClient();
-    const auto record = TRegistrationRec::decode(QByteArrayView(server.received[0]).sliced(1));
+    const auto record = decodeRecord<TRegistrationRec>(QByteArrayView(server.received[0]).sliced(1));
     EXPECT_EQ(record.Name, QString::fromStdString(platform::computerName()) + QStringLiteral("\u00A7(pwd)s3cret"));
     EXPECT_EQ(record.TerminalType, ttPrepaidPinKiosk);
     EXPECT_EQ(record.Guid, QStringLiteral("{11111111-2222-3333-4444-555555555555}"));
-    EXPECT_EQ(static_cast<quint8>(record.encode()[1 + record.Name.size() - 12]), 0xA7); // the separator byte
+    EXPECT_EQ(static_cast<quint8>(encodeRecord(record)[1 + record.Name.size() - 12]), 0xA7); // the separator byte
 
     // Names are cut to 100 characters with the password inside the limit's reach.
     config.setAuthorizationPassword(QString(200, u'p'));
@@ -229,7 +229,7 @@ TEST_F(RemoteClientTest, SessionStateFollowsTheServer)
     EXPECT_EQ(bus.count(bus::SessionStarted), 1U);
 
     TSessionCostRec cost{1.0, money(50000), false, 0.0625, money(0), money(25000), true, money(1)};
-    deliver(cmdSessionCost, cost.encode());
+    deliver(cmdSessionCost, encodeRecord(cost));
     EXPECT_EQ(client.SessionCost(), cost);
     EXPECT_EQ(bus.count(bus::SessionCostChanged), 1U);
     EXPECT_EQ(client.CostText(), QStringLiteral("2.50 \\ (01:30:00)"));
@@ -328,21 +328,21 @@ TEST_F(RemoteClientTest, EveryServerMessageReachesItsEvent)
 
     TUserRec user;
     user.City = QStringLiteral("Bonn");
-    deliver(cmdSessionInfo, TSessionInfoRec{QStringLiteral("bob")}.encode());
+    deliver(cmdSessionInfo, encodeRecord(TSessionInfoRec{QStringLiteral("bob")}));
     deliver(cmdError, byte(errIncorrectCode));
-    deliver(cmdMessage, TMessageRec{QString(), QStringLiteral("hi")}.encode());
-    deliver(cmdUserData, user.encode());
+    deliver(cmdMessage, encodeRecord(TMessageRec{QString(), QStringLiteral("hi")}));
+    deliver(cmdUserData, encodeRecord(user));
     deliver(cmdEditedUserData);
     deliver(cmdCreateUserAccount);
     deliver(cmdTransHistory, encodeList(TSaleList{TSaleRec{}, TSaleRec{}}) + "xx");
-    deliver(cmdPrintTransactions, TSaleRec{}.encode());
+    deliver(cmdPrintTransactions, encodeRecord(TSaleRec{}));
     deliver(cmdProducts, encodeList(TProductList{TProductRec{}, TProductRec{}}) + "yyyy");
-    deliver(cmdLogHistory, TLogHistoryRec{}.encode());
-    deliver(cmdClients, TClientRec{}.encode());
+    deliver(cmdLogHistory, encodeRecord(TLogHistoryRec{}));
+    deliver(cmdClients, encodeRecord(TClientRec{}));
     deliver(cmdAppNames, encodeList(TAppNameList{TAppName{}, TAppName{}, TAppName{}}));
     deliver(cmdFlatPricings);
-    deliver(cmdQuayloCode, TQuayloCode{QStringLiteral("ABCDEFGHJK"), money(1)}.encode());
-    deliver(cmdCheckUserData, TCheckUserData{QStringLiteral("bob"), QString(), money(70000)}.encode());
+    deliver(cmdQuayloCode, encodeRecord(TQuayloCode{QStringLiteral("ABCDEFGHJK"), money(1)}));
+    deliver(cmdCheckUserData, encodeRecord(TCheckUserData{QStringLiteral("bob"), QString(), money(70000)}));
     deliver(static_cast<TSessionCommand>(200), "?"); // unknown codes still reach OnSessionCommand
     EXPECT_EQ(events, (std::vector<std::string>{"info", "error", "message", "user", "edited", "created", "trans",
                                                 "print", "products", "history", "clients", "apps", "flats", "code",
@@ -359,7 +359,7 @@ TEST_F(RemoteClientTest, MalformedMessagesAreDroppedAndTheLinkStaysUp)
     server.send(cmdSessionInfo, QByteArray(10, 'x')); // too short
     server.send(cmdLog, byte(99));                     // no such session kind
     server.send(cmdSessionCost);                       // no record at all
-    deliver(cmdSessionInfo, TSessionInfoRec{}.encode());
+    deliver(cmdSessionInfo, encodeRecord(TSessionInfoRec{}));
     EXPECT_EQ(infos, 1);
     EXPECT_EQ(handledCommands, (std::vector<TSessionCommand>{cmdSessionInfo}));
     EXPECT_EQ(client.SessionType(), stNone);
@@ -371,7 +371,7 @@ TEST_F(RemoteClientTest, AThrowingHandlerLosesOnlyItsMessage)
     registerClient();
     countHandled();
     client.OnNewMessage = [](TRemoteClient &, const TMessageRec &) { throw std::runtime_error("handler"); };
-    server.send(cmdMessage, TMessageRec{}.encode());
+    server.send(cmdMessage, encodeRecord(TMessageRec{}));
     deliver(cmdEditedUserData);
     EXPECT_EQ(handledCommands, (std::vector<TSessionCommand>{cmdEditedUserData}));
     EXPECT_TRUE(client.Online());
@@ -403,9 +403,9 @@ TEST_F(RemoteClientTest, AcceptedMachineCashLowersTheCoinCredit)
     coins.credit = money(30000);
     std::vector<TPayType> accepted;
     client.OnCreditAccept = [&](TRemoteClient &, const TAcceptCreditRec &r) { accepted.push_back(r.PayType); };
-    deliver(cmdAcceptCredit, TAcceptCreditRec{ptCash, money(10000)}.encode());
+    deliver(cmdAcceptCredit, encodeRecord(TAcceptCreditRec{ptCash, money(10000)}));
     EXPECT_EQ(coins.credit, money(30000));
-    deliver(cmdAcceptCredit, TAcceptCreditRec{ptMachineCash, money(25000)}.encode());
+    deliver(cmdAcceptCredit, encodeRecord(TAcceptCreditRec{ptMachineCash, money(25000)}));
     EXPECT_EQ(coins.credit, money(5000));
     EXPECT_EQ(accepted, (std::vector<TPayType>{ptCash, ptMachineCash}));
     EXPECT_EQ(client.CostText(), QStringLiteral("0.50"));
@@ -422,11 +422,11 @@ TEST_F(RemoteClientTest, AccountCheckIsRefusedWhenTheLogonPageForbidsAddingCredi
     int answers = 0;
     client.OnError = [&](TRemoteClient &, TvnError e) { errors.push_back(e); };
     client.OnReceiptUserCreditData = [&](TRemoteClient &, const TCheckUserData &) { ++answers; };
-    deliver(cmdCheckUserData, TCheckUserData{}.encode());
+    deliver(cmdCheckUserData, encodeRecord(TCheckUserData{}));
     EXPECT_EQ(errors, (std::vector<TvnError>{errNoMinCredit}));
     EXPECT_EQ(answers, 0);
     deliver(cmdLog, byte(stUser)); // during a session the answer passes
-    deliver(cmdCheckUserData, TCheckUserData{}.encode());
+    deliver(cmdCheckUserData, encodeRecord(TCheckUserData{}));
     EXPECT_EQ(answers, 1);
 }
 
@@ -470,7 +470,7 @@ TEST_F(RemoteClientTest, RequestsCarryTheirPayloadsAndAreDroppedOffline)
                                                                cmdCodeCredit}));
     EXPECT_EQ(server.received[0], QByteArray(2, '\0'));
     EXPECT_EQ(server.received[5].size(), 1 + TMessageRec::Size);
-    EXPECT_EQ(TMessageRec::decode(QByteArrayView(server.received[5]).sliced(1)).Recipient,
+    EXPECT_EQ(decodeRecord<TMessageRec>(QByteArrayView(server.received[5]).sliced(1)).Recipient,
               QString::fromLatin1(StaffIdentifier));
     EXPECT_EQ(server.received[6].size(), 1 + TOrderRec::Size);
     EXPECT_EQ(decodeCode(QByteArrayView(server.received[8]).sliced(1)), QStringLiteral("CODE42"));

@@ -139,7 +139,7 @@ TEST_F(TerminalService, PoliciesAreAppliedForTheConnectedKiosksOwnAccountByEvery
     record.SecurityIds = QStringLiteral("1,5,12");
     record.DisabledDrives = 4;
     record.RestrictedAccount = true;
-    kiosk.send(cmdExecSysSecurityData, record.encode());
+    kiosk.send(cmdExecSysSecurityData, encodeRecord(record));
     ASSERT_TRUE(QTest::qWaitFor([&] { return policyCalls.size() == 2; }, 5000));
     EXPECT_EQ(policyCalls[0].first, "32-bit");
     EXPECT_EQ(policyCalls[1].first, "64-bit");
@@ -158,14 +158,14 @@ TEST_F(TerminalService, IgnoresUnfilledAndShortRecordsAndAKiosksOwnAddressRelay)
     KioskEnd other(link);
     ASSERT_TRUE(kiosk.connected() && other.connected());
 
-    kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(0, true).encode());
+    kiosk.send(cmdExecCtrlAltDelData, encodeRecord(ctrlAltDel(0, true)));
     TSysSecurityRec unfilled;
-    kiosk.send(cmdExecSysSecurityData, unfilled.encode());
+    kiosk.send(cmdExecSysSecurityData, encodeRecord(unfilled));
     TSysSecurityRec filled;
     filled.Sequence = 9;
-    kiosk.send(cmdExecSysSecurityData, filled.encode().left(100));
+    kiosk.send(cmdExecSysSecurityData, encodeRecord(filled).left(100));
     kiosk.send(cmdServerIPData, encodeServerAddress(QStringLiteral("203.0.113.9")));
-    kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode()); // handled after all of the above
+    kiosk.send(cmdExecCtrlAltDelData, encodeRecord(ctrlAltDel(1, true))); // handled after all of the above
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !switchCalls.empty(); }, 5000));
     EXPECT_EQ(switchCalls, std::vector<bool>{false});
@@ -180,10 +180,10 @@ TEST_F(TerminalService, AThinClientKeepsCtrlAltDel)
     service->LocalConfig.setThinClient(true);
     KioskEnd kiosk(link);
     ASSERT_TRUE(kiosk.connected());
-    kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode());
+    kiosk.send(cmdExecCtrlAltDelData, encodeRecord(ctrlAltDel(1, true)));
     TSysSecurityRec record;
     record.Sequence = 1;
-    kiosk.send(cmdExecSysSecurityData, record.encode());
+    kiosk.send(cmdExecSysSecurityData, encodeRecord(record));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !policyCalls.empty(); }, 5000));
     EXPECT_TRUE(switchCalls.empty());
 }
@@ -196,7 +196,7 @@ TEST_F(TerminalService, ClosesTheLinkOfAnotherAccountOrAnUnknownOne)
         start();
         KioskEnd kiosk(link);
         ASSERT_TRUE(kiosk.connected());
-        kiosk.send(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode());
+        kiosk.send(cmdExecCtrlAltDelData, encodeRecord(ctrlAltDel(1, true)));
         EXPECT_TRUE(QTest::qWaitFor([&] { return kiosk.closed(); }, 5000));
         EXPECT_TRUE(switchCalls.empty());
         service.reset();
@@ -230,15 +230,15 @@ TEST_F(TerminalService, APrintCommandActsWithTheServicesRightsOnTheKioskAccounts
     start();
     KioskEnd kiosk(link);
     ASSERT_TRUE(kiosk.connected());
-    kiosk.send(cmdExecPrintData, printCommand(1, "Busy", 8, pcDelete).encode()); // the guest's job
-    kiosk.send(cmdExecPrintData, printCommand(2, "Busy", 7, pcResume).encode());
+    kiosk.send(cmdExecPrintData, encodeRecord(printCommand(1, "Busy", 8, pcDelete))); // the guest's job
+    kiosk.send(cmdExecPrintData, encodeRecord(printCommand(2, "Busy", 7, pcResume)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return spooler->done.size() >= 2; }, 5000));
     EXPECT_EQ(spooler->done, (std::vector<std::string>{"release Busy 7", "resume-printer Busy 0"}));
 
     // "Cancel all", with no user or with another's: the kiosk account's jobs, never everyone's.
     for (const char *user : {"", "guest"}) {
         spooler->done.clear();
-        kiosk.send(cmdExecPrintData, printCommand(3, CancelAllPrinterName, 0, pcDelete, user).encode());
+        kiosk.send(cmdExecPrintData, encodeRecord(printCommand(3, CancelAllPrinterName, 0, pcDelete, user)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !spooler->done.empty(); }, 5000)) << user;
         EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 7"}) << user;
     }
@@ -250,7 +250,7 @@ TEST_F(TerminalService, ThePrivilegedAccountMayActOnAnyJob)
     start();
     KioskEnd kiosk(link);
     ASSERT_TRUE(kiosk.connected());
-    kiosk.send(cmdExecPrintData, printCommand(1, "Busy", 8, pcDelete).encode());
+    kiosk.send(cmdExecPrintData, encodeRecord(printCommand(1, "Busy", 8, pcDelete)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !spooler->done.empty(); }, 5000));
     EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 8"});
 }
@@ -266,7 +266,7 @@ TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenTheP
     const QString frame = folder.filePath(QStringLiteral("frame"));
     QFile file(frame);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(framing::buildFrame(buildMessage(cmdExecCtrlAltDelData, ctrlAltDel(1, true).encode())));
+    file.write(framing::buildFrame(buildMessage(cmdExecCtrlAltDelData, encodeRecord(ctrlAltDel(1, true)))));
     file.close();
     QFile::setPermissions(frame, QFile::ReadOwner | QFile::ReadOther);
 
@@ -352,7 +352,7 @@ TEST_F(TerminalService, APolicyThatCouldNotBePutInForceIsReportedToTheKiosk)
     TSysSecurityRec record;
     record.Sequence = 1;
     record.SecurityIds = QStringLiteral("27");
-    kiosk.send(cmdExecSysSecurityData, record.encode());
+    kiosk.send(cmdExecSysSecurityData, encodeRecord(record));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !kiosk.received.empty(); }, 5000));
     ASSERT_EQ(static_cast<quint8>(kiosk.received[0][0]), cmdError);
     EXPECT_EQ(decodeServiceError(QByteArrayView(kiosk.received[0]).sliced(1)), second.failure);

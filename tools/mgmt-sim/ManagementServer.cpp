@@ -181,7 +181,7 @@ void ManagementServer::handleMessage(Terminal &terminal, const QByteArray &messa
         break;
     case cmdUserData:
         if (terminal.registered)
-            send({&terminal}, cmdUserData, m_account.encode());
+            send({&terminal}, cmdUserData, encodeRecord(m_account));
         break;
     case cmdEditedUserData:
         handleSavedAccount(terminal, body);
@@ -196,7 +196,7 @@ void ManagementServer::handleMessage(Terminal &terminal, const QByteArray &messa
 
 void ManagementServer::handleRegistration(Terminal &terminal, QByteArrayView body)
 {
-    const auto registration = decodeRecord<TRegistrationRec>(body);
+    const auto registration = decodePayload<TRegistrationRec>(body);
     if (!registration)
         return;
     terminal.registration = *registration;
@@ -228,8 +228,8 @@ void ManagementServer::handleCreateCode(Terminal &terminal, QByteArrayView body)
     }
     const TQuayloCode code{newCode(), *amount};
     m_codes[code.Code] = code.Credit; // it tops up a later session
-    send({&terminal}, cmdAcceptCredit, TAcceptCreditRec{ptMachineCash, *amount}.encode());
-    send({&terminal}, cmdQuayloCode, code.encode());
+    send({&terminal}, cmdAcceptCredit, encodeRecord(TAcceptCreditRec{ptMachineCash, *amount}));
+    send({&terminal}, cmdQuayloCode, encodeRecord(code));
     QJsonObject line = json::toJson(code);
     line.insert(QStringLiteral("terminal"), terminal.id);
     line.insert(QStringLiteral("event"), QStringLiteral("codeCreated"));
@@ -238,7 +238,7 @@ void ManagementServer::handleCreateCode(Terminal &terminal, QByteArrayView body)
 
 void ManagementServer::handleSavedAccount(Terminal &terminal, QByteArrayView body)
 {
-    const auto account = decodeRecord<TUserRec>(body);
+    const auto account = decodePayload<TUserRec>(body);
     if (!account || !terminal.registered)
         return;
     m_account = *account;
@@ -265,7 +265,7 @@ void ManagementServer::handleCodeCredit(Terminal &terminal, QByteArrayView body)
     line.insert(QStringLiteral("terminal"), terminal.id);
     line.insert(QStringLiteral("event"), QStringLiteral("codeAccepted"));
     m_output(line);
-    send({&terminal}, cmdAcceptCredit, TAcceptCreditRec{ptCode, credit}.encode());
+    send({&terminal}, cmdAcceptCredit, encodeRecord(TAcceptCreditRec{ptCode, credit}));
 }
 
 void ManagementServer::pingAll()

@@ -1,107 +1,18 @@
 #include "StaffCommands.h"
 
+#include "FieldsReader.h"
+
 #include "core/Windows1252.h"
 #include "protocol/RecordJson.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QTime>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace quaylo::sim {
 
 namespace {
-
-struct BadCommand : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void badField(const char *what, const QString &key, const QString &text)
-{
-    throw BadCommand(std::string("not ") + what + ": " + key.toStdString() + "=" + text.toStdString());
-}
-
-// A field read with `parse`; a missing field reads as the type's zero.
-template <typename T, typename Parse>
-T parsedField(const Fields &fields, const QString &key, const char *what, Parse parse)
-{
-    const QString text = fields.value(key);
-    if (text.isEmpty())
-        return T{};
-    const std::optional<T> value = parse(text);
-    if (!value)
-        badField(what, key, text);
-    return *value;
-}
-
-Currency amountField(const Fields &fields, const QString &key)
-{
-    return parsedField<Currency>(fields, key, "an amount",
-                                 [](const QString &text) { return Currency::fromText(text, u'.'); });
-}
-
-qint32 intField(const Fields &fields, const QString &key)
-{
-    return parsedField<qint32>(fields, key, "a number", [](const QString &text) -> std::optional<qint32> {
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        return ok ? std::optional<qint32>(value) : std::nullopt;
-    });
-}
-
-bool boolField(const Fields &fields, const QString &key, bool fallback = false)
-{
-    const QString text = fields.value(key);
-    if (text.isEmpty())
-        return fallback;
-    return text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
-}
-
-// A duration as seconds or "hh:mm:ss".
-TDateTime durationField(const Fields &fields, const QString &key)
-{
-    return parsedField<TDateTime>(fields, key, "a duration", [](const QString &text) -> std::optional<TDateTime> {
-        bool ok = false;
-        const double seconds = text.toDouble(&ok);
-        if (ok)
-            return seconds / datetime::SecondsPerDay;
-        const QTime clock = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
-        if (!clock.isValid())
-            return std::nullopt;
-        return clock.msecsSinceStartOfDay() / 1000 / datetime::SecondsPerDay;
-    });
-}
-
-TDateTime dateField(const Fields &fields, const QString &key)
-{
-    const QString text = fields.value(key);
-    if (text.isEmpty() || text == u"now")
-        return datetime::fromQDateTime(QDateTime::currentDateTime());
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
-    if (!moment.isValid())
-        badField("a date", key, text);
-    return datetime::fromQDateTime(moment);
-}
-
-template <typename E>
-E enumWord(const QString &word, const char *what)
-{
-    if (const auto value = enumFromName<E>(word))
-        return *value;
-    throw BadCommand(std::string("unknown ") + what + ": " + word.toStdString());
-}
-
-// "pause" stands for "btPause" and so on: the prefix may be left out.
-template <typename E>
-E enumWordWithPrefix(const QString &word, const QString &prefix, const char *what)
-{
-    if (const auto value = enumFromName<E>(word))
-        return *value;
-    return enumWord<E>(prefix + word, what);
-}
 
 // Items of a list command are separated by a lone "|".
 std::vector<Fields> itemsOf(const QStringList &words)
@@ -116,6 +27,11 @@ std::vector<Fields> itemsOf(const QStringList &words)
     if (items.size() == 1 && items[0].isEmpty())
         items.clear();
     return items;
+}
+
+TDateTime now()
+{
+    return datetime::fromQDateTime(QDateTime::currentDateTime());
 }
 
 QByteArray byte(int value)
@@ -150,16 +66,6 @@ QStringList tokenize(const QString &line)
     return words;
 }
 
-Fields fieldsOf(const QStringList &words)
-{
-    Fields fields;
-    for (const QString &word : words) {
-        if (const qsizetype at = word.indexOf(u'='); at > 0)
-            fields.insert(word.left(at), word.mid(at + 1));
-    }
-    return fields;
-}
-
 namespace {
 
 // One staff command line, taken apart: the words after the verb, their key=value fields, the
@@ -187,67 +93,50 @@ using Handler = int (*)(Request &);
 struct Verb
 {
     const char *name;
-    const char *usage; // what follows the verb
+    const char *usage; // what follows the verb, after the keys of its record
     Handler run;
+    QString (*keys)() = nullptr;
 };
 
 int session(Request &r)
 {
-    const auto kind = enumWordWithPrefix<TSessionType>(r.firstWord("session needs a kind"), QStringLiteral("st"), "session kind");
+    const auto kind = enumWord<TSessionType>(r.firstWord("session needs a kind"), "session kind");
     return r.send(cmdLog, byte(kind));
 }
 
 int cost(Request &r)
 {
-    const Fields &f = r.fields;
-    TSessionCostRec cost;
-    cost.StartTime = dateField(f, QStringLiteral("start"));
-    cost.StartCredit = amountField(f, QStringLiteral("start-credit"));
-    cost.FreeOfCharge = boolField(f, QStringLiteral("free"));
-    cost.Time = durationField(f, QStringLiteral("time"));
-    cost.Cost = amountField(f, QStringLiteral("cost"));
-    cost.RestCredit = amountField(f, QStringLiteral("rest"));
-    cost.CreditLimited = boolField(f, QStringLiteral("limited"), true);
-    cost.AvailableCredit = amountField(f, QStringLiteral("available"));
-    return r.send(cmdSessionCost, cost.encode());
+    TSessionCostRec cost = TSessionCostRec::noSession();
+    cost.StartTime = now();
+    return r.send(cmdSessionCost, encodeRecord(recordFrom(r.fields, cost)));
 }
 
 int info(Request &r)
 {
-    const Fields &f = r.fields;
     TSessionInfoRec info;
-    info.AccountName = f.value(QStringLiteral("account"));
-    info.StartTime = dateField(f, QStringLiteral("start"));
-    info.Duration = durationField(f, QStringLiteral("duration"));
-    info.FreeOfCharge = boolField(f, QStringLiteral("free"));
-    info.RestTime = durationField(f, QStringLiteral("rest-time"));
-    info.StartCredit = amountField(f, QStringLiteral("start-credit"));
-    info.RestCredit = amountField(f, QStringLiteral("rest"));
-    info.SalesTotal = amountField(f, QStringLiteral("sales"));
-    info.SessionCost = amountField(f, QStringLiteral("session-cost"));
-    info.PayTotal = amountField(f, QStringLiteral("pay"));
-    return r.send(cmdSessionInfo, info.encode());
+    info.StartTime = now();
+    return r.send(cmdSessionInfo, encodeRecord(recordFrom(r.fields, info)));
 }
 
 int message(Request &r)
 {
-    return r.send(cmdMessage, TMessageRec{QString(), r.words.join(u' ')}.encode());
+    return r.send(cmdMessage, encodeRecord(TMessageRec{QString(), r.words.join(u' ')}));
 }
 
 int serverError(Request &r)
 {
-    return r.send(cmdError, byte(enumWordWithPrefix<TvnError>(r.firstWord("error needs a code"), QStringLiteral("err"), "error")));
+    return r.send(cmdError, byte(enumWord<TvnError>(r.firstWord("error needs a code"), "error")));
 }
 
 int systemAction(Request &r)
 {
-    const auto action = enumWordWithPrefix<TSystemActionType>(r.firstWord("system needs an action"), QStringLiteral("sat"), "action");
+    const auto action = enumWord<TSystemActionType>(r.firstWord("system needs an action"), "action");
     return r.send(cmdSystemEvent, byte(action));
 }
 
 int breakState(Request &r)
 {
-    return r.send(cmdBreak, byte(enumWordWithPrefix<TBreakType>(r.firstWord("break needs a state"), QStringLiteral("bt"), "break")));
+    return r.send(cmdBreak, byte(enumWord<TBreakType>(r.firstWord("break needs a state"), "break")));
 }
 
 int billableEnded(Request &r)
@@ -258,11 +147,11 @@ int billableEnded(Request &r)
 int products(Request &r)
 {
     TProductList list;
-    for (const Fields &item : itemsOf(r.words))
-        list.append(TProductRec{intField(item, QStringLiteral("id")), item.value(QStringLiteral("name")),
-                                item.value(QStringLiteral("group")), amountField(item, QStringLiteral("price")),
-                                amountField(item, QStringLiteral("cost")), intField(item, QStringLiteral("stock")), 0,
-                                amountField(item, QStringLiteral("vat")), true});
+    for (const Fields &item : itemsOf(r.words)) {
+        TProductRec product;
+        product.Show = true;
+        list.append(recordFrom(item, product));
+    }
     r.server.setCatalogue(list); // the answer to the terminals' later requests too
     return r.send(cmdProducts, encodeList(list));
 }
@@ -272,18 +161,8 @@ TSaleList salesOf(const QStringList &words)
     TSaleList list;
     for (const Fields &item : itemsOf(words)) {
         TSaleRec sale;
-        sale.ReceiptDate = dateField(item, QStringLiteral("date"));
-        sale.WareName = item.value(QStringLiteral("ware"));
-        sale.WareType = enumWordWithPrefix<TWareType>(item.value(QStringLiteral("type"), QStringLiteral("wtProduct")),
-                                                      QStringLiteral("wt"), "ware type");
-        sale.PayType = enumWordWithPrefix<TPayType>(item.value(QStringLiteral("pay"), QStringLiteral("ptCash")),
-                                                    QStringLiteral("pt"), "pay type");
-        sale.WareID = intField(item, QStringLiteral("id"));
-        sale.Quantity = intField(item, QStringLiteral("qty"));
-        sale.PercentVAT = amountField(item, QStringLiteral("vat"));
-        sale.Amount = amountField(item, QStringLiteral("amount"));
-        sale.PayAmount = amountField(item, QStringLiteral("paid"));
-        list.append(sale);
+        sale.ReceiptDate = now();
+        list.append(recordFrom(item, sale));
     }
     return list;
 }
@@ -300,40 +179,28 @@ int printTransactions(Request &r)
 
 int account(Request &r)
 {
-    const Fields &f = r.fields;
-    TUserRec user;
-    user.UserName = f.value(QStringLiteral("user"));
-    user.FirstName = f.value(QStringLiteral("first"));
-    user.LastName = f.value(QStringLiteral("last"));
-    user.Adress = f.value(QStringLiteral("adress"));
-    user.Zip = f.value(QStringLiteral("zip"));
-    user.City = f.value(QStringLiteral("city"));
-    user.Phone = f.value(QStringLiteral("phone"));
-    user.Mail = f.value(QStringLiteral("mail"));
-    if (f.contains(QStringLiteral("birthday")))
-        user.Birthday = dateField(f, QStringLiteral("birthday"));
+    const auto user = recordFrom<TUserRec>(r.fields);
     r.server.setAccount(user); // the answer to the terminals' later requests too
-    return r.send(cmdUserData, user.encode());
+    return r.send(cmdUserData, encodeRecord(user));
 }
 
 // A prepaid code a session may be topped up with, once.
 int addCode(Request &r)
 {
-    r.server.addCode(r.firstWord("code needs a code"), amountField(r.fields, QStringLiteral("credit")));
+    r.server.addCode(r.firstWord("code needs a code"), recordFrom<TQuayloCode>(r.fields).Credit);
     return -1;
 }
 
 int checkUser(Request &r)
 {
-    const TCheckUserData check{r.fields.value(QStringLiteral("user")), QString(), amountField(r.fields, QStringLiteral("credit"))};
-    return r.send(cmdCheckUserData, check.encode());
+    return r.send(cmdCheckUserData, encodeRecord(recordFrom<TCheckUserData>(r.fields)));
 }
 
 int clients(Request &r)
 {
     TClientList list;
     for (const Fields &item : itemsOf(r.words))
-        list.append(TClientRec{item.value(QStringLiteral("name")), item.value(QStringLiteral("identity"))});
+        list.append(recordFrom<TClientRec>(item));
     return r.send(cmdClients, encodeList(list));
 }
 
@@ -349,15 +216,17 @@ int flatPricings(Request &r)
 {
     TFlatPricingList list;
     for (const Fields &item : itemsOf(r.words))
-        list.append(TFlatPricingRec{item.value(QStringLiteral("id")), item.value(QStringLiteral("name")),
-                                    amountField(item, QStringLiteral("price")), intField(item, QStringLiteral("seconds"))});
+        list.append(recordFrom<TFlatPricingRec>(item));
     return r.send(cmdFlatPricings, encodeList(list));
 }
 
 int logHistory(Request &r)
 {
     // The terminal only splits this list; COUNT all-zero entries are enough to show it.
-    const int count = r.words.isEmpty() ? 0 : intField({{QStringLiteral("count"), r.words[0]}}, QStringLiteral("count"));
+    bool ok = true;
+    const int count = r.words.isEmpty() ? 0 : r.words[0].toInt(&ok);
+    if (!ok)
+        throw BadCommand("log-history wants a COUNT, not " + r.words[0].toStdString());
     return r.send(cmdLogHistory, QByteArray(std::clamp(count, 0, 1000) * TLogHistoryRec::Size, '\0'));
 }
 
@@ -434,22 +303,22 @@ int help(Request &r)
 // Every staff command; help() is made from this table.
 const Verb kVerbs[] = {
     {"session", "KIND", session},
-    {"cost", "time= cost= rest= start-credit= available= limited= free=", cost},
-    {"info", "account= duration= rest-time= start-credit= rest= sales= session-cost= pay= free=", info},
+    {"cost", "", cost, fieldKeys<TSessionCostRec>},
+    {"info", "", info, fieldKeys<TSessionInfoRec>},
     {"message", "TEXT", message},
     {"error", "CODE", serverError},
     {"system", "shutdown|restart|logoff|closeclient|none", systemAction},
     {"break", "none|pause|service", breakState},
     {"billable-ended", "0|1", billableEnded},
-    {"products", "id= name= group= price= vat= [| ...]", products},
-    {"transactions", "ware= type= pay= qty= amount= [| ...]", transactions},
-    {"print-transactions", "ware= type= pay= qty= amount= [| ...]", printTransactions},
-    {"account", "user= first= last= adress= zip= city= phone= mail=", account},
-    {"check-user", "user= credit=", checkUser},
+    {"products", "[| ...]", products, fieldKeys<TProductRec>},
+    {"transactions", "[| ...]", transactions, fieldKeys<TSaleRec>},
+    {"print-transactions", "[| ...]", printTransactions, fieldKeys<TSaleRec>},
+    {"account", "", account, fieldKeys<TUserRec>},
+    {"check-user", "", checkUser, fieldKeys<TCheckUserData>},
     {"code", "CODE credit=", addCode},
-    {"clients", "name= identity= [| ...]", clients},
+    {"clients", "[| ...]", clients, fieldKeys<TClientRec>},
     {"app-names", "NAME...", appNames},
-    {"flat-pricings", "id= name= price= seconds= [| ...]", flatPricings},
+    {"flat-pricings", "[| ...]", flatPricings, fieldKeys<TFlatPricingRec>},
     {"log-history", "COUNT", logHistory},
     {"user-saved", "", userSaved},
     {"account-created", "", accountCreated},
@@ -498,8 +367,14 @@ QJsonObject StaffCommands::execute(const QString &line)
 QString StaffCommands::help()
 {
     QStringList verbs;
-    for (const Verb &verb : kVerbs)
-        verbs.append(QString::fromLatin1(verb.name) + (*verb.usage ? u' ' + QString::fromLatin1(verb.usage) : QString()));
+    for (const Verb &verb : kVerbs) {
+        QStringList words{QString::fromLatin1(verb.name)};
+        if (verb.keys)
+            words.append(verb.keys());
+        if (*verb.usage)
+            words.append(QString::fromLatin1(verb.usage));
+        verbs.append(words.join(u' '));
+    }
     // sleep and quit belong to the command queue in front of this table.
     verbs << QStringLiteral("sleep MS") << QStringLiteral("quit");
     return QStringLiteral("[@TERMINAL] COMMAND ARGS, TERMINAL = id, name or GUID (default: every connected terminal)\n")
