@@ -97,6 +97,9 @@ TEST(RecordLayout, ExchangeRecordsMatchTheirTablesByteForByte)
     expectLayout("TAppName", TAppName{QStringLiteral("A")}, golden(101, {{0, "0141"}}));
     expectLayout("TFlatPricingRec", TFlatPricingRec{QStringLiteral("I"), QStringLiteral("N"), raw(0x0101), 3600},
                  golden(376, {{0, "0149"}, {101, "014E"}, {360, "0101000000000000"}, {368, "100E0000"}}));
+    // A past session stays the bytes it came as.
+    expectLayout("TLogHistoryRec", TLogHistoryRec{golden(56, {{0, "01"}, {55, "FF"}})},
+                 golden(56, {{0, "01"}, {55, "FF"}}));
 
     // The plain values: a code as ShortString[50], an amount as a Currency.
     EXPECT_EQ(encodeCode(QStringLiteral("C")).toHex(), golden(51, {{0, "0143"}}).toHex());
