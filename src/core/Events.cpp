@@ -26,4 +26,19 @@ void logSwallowed(const QLoggingCategory &category, SourcePlace where) noexcept
     }
 }
 
+void logListenerFailure(const QLoggingCategory &category, const char *name,
+                        std::optional<SourcePlace> subscribedAt) noexcept
+{
+    try {
+        const QString listener = subscribedAt ? QStringLiteral("the listener of %1:%2")
+                                                    .arg(QFileInfo(QString::fromUtf8(subscribedAt->file)).fileName())
+                                                    .arg(subscribedAt->line)
+                                              : QStringLiteral("the owner's handler");
+        qCWarning(category).noquote() << QString::fromLatin1(name) + QStringLiteral(": ") + listener << "stopped by"
+                                      << currentExceptionText();
+    } catch (...) {
+        // Logging itself failed (out of memory): nothing more can be done here.
+    }
+}
+
 } // namespace quaylo

@@ -24,55 +24,27 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     : Component(owner), LocalConfig(nullptr, std::move(registry)), m_texts(texts ? *texts : languageTexts())
 {
     LocalConfig.setTerminalType(ttPrepaidPinKiosk);
-    LocalConfig.OnChange = [this](TvnLocalConfig &) { swallowExceptions(lcKiosk(), [this] { LocalConfigChange(); }); };
-    MervaneDocument.OnUpdate = [this](TMervaneDocument &) { swallowExceptions(lcKiosk(), [this] { MervaneDocumentUpdate(); }); };
+    LocalConfig.OnChange = [this](TvnLocalConfig &) { LocalConfigChange(); };
+    MervaneDocument.OnUpdate = [this](TMervaneDocument &) { MervaneDocumentUpdate(); };
 
     RemoteClient.setActive(false);
     RemoteClient.setTerminalType(ttPrepaidPinKiosk);
     RemoteClient.setMervaneDocument(&MervaneDocument);
     RemoteClient.setCoinMachine(&CoinMachine);
     RemoteClient.setLocalConfig(&LocalConfig);
-    RemoteClient.OnXMLProfile = [this](TRemoteClient &, const QString &) {
-        swallowExceptions(lcKiosk(), [this] { RemoteClientXMLProfile(); });
-    };
-    RemoteClient.OnRegister = [this](TRemoteClient &, bool registered) {
-        swallowExceptions(lcKiosk(), [this, registered] { RemoteClientRegister(registered); });
-    };
-    WebCalls.OnShowAbout = [this] { raiseEvent(ShowAboutItem); };
-    RemoteClient.OnError = [this](TRemoteClient &, TvnError error) {
-        swallowExceptions(lcKiosk(), [this, error] { RemoteClientError(error); });
-    };
+    // The components' events catch what their listeners throw. The windows subscribe to the
+    // server's answers they show themselves.
+    RemoteClient.OnXMLProfile = [this](TRemoteClient &, const QString &) { RemoteClientXMLProfile(); };
+    RemoteClient.OnRegister = [this](TRemoteClient &, bool registered) { RemoteClientRegister(registered); };
+    RemoteClient.OnError = [this](TRemoteClient &, TvnError error) { RemoteClientError(error); };
     RemoteClient.OnNewMessage = [this](TRemoteClient &, const TMessageRec &message) {
-        swallowExceptions(lcKiosk(), [this, &message] { RemoteClientNewMessage(message); });
+        RemoteClientNewMessage(message);
     };
     RemoteClient.OnNewPrepaidCodeCreated = [this](TRemoteClient &, const TQuayloCode &code) {
-        swallowExceptions(lcKiosk(), [this, &code] { RemoteClientNewPrepaidCodeCreated(code); });
+        RemoteClientNewPrepaidCodeCreated(code);
     };
-    // The status window hears the session's record and its sales through the module.
-    TerminatePassword.OnExecute = [this](TvnPassword &) { swallowExceptions(lcKiosk(), [this] { raiseEvent(ShowTerminate); }); };
-    RemoteClient.OnSessionInfo = [this](TRemoteClient &, const TSessionInfoRec &info) {
-        swallowExceptions(lcKiosk(), [this, &info] { raiseEvent(SessionInfoArrived, info); });
-    };
-    RemoteClient.OnTransList = [this](TRemoteClient &, const TSaleList &sales) {
-        swallowExceptions(lcKiosk(), [this, &sales] { raiseEvent(TransListArrived, sales); });
-    };
-    // The customer windows hear the server's answers through the module.
-    RemoteClient.OnProductList = [this](TRemoteClient &, const TProductList &products) {
-        swallowExceptions(lcKiosk(), [this, &products] { raiseEvent(ProductListArrived, products); });
-    };
-    RemoteClient.OnUserData = [this](TRemoteClient &, const TUserRec &user) {
-        swallowExceptions(lcKiosk(), [this, &user] { raiseEvent(UserDataArrived, user); });
-    };
-    RemoteClient.OnUserDataEdited = [this](TRemoteClient &) { swallowExceptions(lcKiosk(), [this] { raiseEvent(UserDataSaved); }); };
-    RemoteClient.OnReceiptUserCreditData = [this](TRemoteClient &, const TCheckUserData &data) {
-        swallowExceptions(lcKiosk(), [this, &data] { raiseEvent(UserCreditArrived, data); });
-    };
-    RemoteClient.OnCreditAccept = [this](TRemoteClient &, const TAcceptCreditRec &) {
-        swallowExceptions(lcKiosk(), [this] {
-            if (RemoteClient.SessionType() != stNone)
-                raiseEvent(SessionCreditAccepted);
-        });
-    };
+    WebCalls.OnShowAbout = [this] { raiseEvent(ShowAboutItem); };
+    TerminatePassword.OnExecute = [this](TvnPassword &) { raiseEvent(ShowTerminate); };
 
     CoinMachine.setRemoteClient(&RemoteClient);
     WinLock.setRemoteClient(&RemoteClient);
@@ -95,13 +67,13 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
         acceptor->setActive(false);
         acceptor->OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { m_creditedCanal = canal; };
         acceptor->OnCreditAmount = [this](TCCTalkAcceptor &sender, Currency amount) {
-            swallowExceptions(lcKiosk(), [&] { CoinAcceptorCreditAmount(sender, amount); });
+            CoinAcceptorCreditAmount(sender, amount);
         };
         acceptor->OnEventCounter = [this](TCCTalkAcceptor &sender, int counter) {
-            swallowExceptions(lcKiosk(), [&] { CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter); });
+            CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter);
         };
         acceptor->OnEventsLost = [this](TCCTalkAcceptor &sender, int count) {
-            swallowExceptions(lcKiosk(), [&] { CoinMachine.RecordLostEvents(acceptorSource(sender), count, sender.EventCounter()); });
+            CoinMachine.RecordLostEvents(acceptorSource(sender), count, sender.EventCounter());
         };
     }
 

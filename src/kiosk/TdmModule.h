@@ -76,13 +76,6 @@ public:
     std::function<void()> Quit;                   // ends the program (bus 8)
     std::function<void()> ShowAboutItem;          // the maker's server asked for the About item
     std::function<void()> ShowTerminate;          // the administrator's terminate dialog (its hot key)
-    std::function<void(const TSessionInfoRec &)> SessionInfoArrived; // for the status window
-    std::function<void(const TSaleList &)> TransListArrived;         // likewise
-    std::function<void(const TProductList &)> ProductListArrived;    // for the order window
-    std::function<void(const TUserRec &)> UserDataArrived;           // for the account window
-    std::function<void()> UserDataSaved;                             // the account window closes
-    std::function<void(const TCheckUserData &)> UserCreditArrived;   // for the top-up window
-    std::function<void()> SessionCreditAccepted;                     // the top-up window closes
 
     // The window manager, for a desktop that has windows to watch (none in tests without one).
     void setWindowSystem(std::unique_ptr<platform::WindowSystem> system);

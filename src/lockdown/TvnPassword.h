@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Events.h"
 #include "core/TvnComponent.h"
+#include "lockdown/LockdownLog.h"
 #include "lockdown/TvnApplicationEvents.h"
 #include "profile/ProfileSections.h"
 
@@ -19,7 +21,7 @@ public:
     explicit TvnPassword(QObject *owner = nullptr, TvnApplicationEvents *events = nullptr);
 
     TPassword Password; // Enabled, HotKey and the digest in Password
-    std::function<void(TvnPassword &sender)> OnExecute;
+    Event<TvnPassword & /*sender*/> OnExecute{lcLockdown, "OnExecute"};
 
     // The digest of the trimmed text equals the stored one.
     bool CheckPassword(const QString &text) const;

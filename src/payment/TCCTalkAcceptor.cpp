@@ -217,7 +217,7 @@ void TCCTalkAcceptor::Stop()
     m_rearming = false;
     m_pollTimer.stop();
     m_replyTimer.stop();
-    swallowExceptions(lcPayment(), [this] { raiseEvent(OnStop, *this); });
+    raiseEvent(OnStop, *this);
     if (m_active && !m_testmode)
         m_restartTimer.start();
 }
@@ -238,7 +238,7 @@ void TCCTalkAcceptor::Fail(TAcceptorError error)
                                                                    : QString());
         StopAndInhibit();
     }
-    swallowExceptions(lcPayment(), [this, error] { raiseEvent(OnError, *this, error); });
+    raiseEvent(OnError, *this, error);
 }
 
 void TCCTalkAcceptor::Send(Step step, std::uint8_t header, TCCTalkData data)
@@ -377,7 +377,7 @@ void TCCTalkAcceptor::StartPolling()
     m_retriesLeft = m_pollRetries;
     m_sinceCheck.start();
     SendReadEvents();
-    swallowExceptions(lcPayment(), [this] { raiseEvent(OnStart, *this); });
+    raiseEvent(OnStart, *this);
 }
 
 void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
@@ -401,7 +401,8 @@ void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
             // events: the device restarted and counted from 0 again.
             const auto emptyFrom = [&data, pairs](int pair) {
                 for (int i = pair; i < pairs; ++i) {
-                    if (data[static_cast<std::size_t>(1 + 2 * i)] != 0 || data[static_cast<std::size_t>(2 + 2 * i)] != 0)
+                    if (data[1 + 2 * static_cast<std::size_t>(i)] != 0
+                        || data[2 + 2 * static_cast<std::size_t>(i)] != 0)
                         return false;
                 }
                 return true;
@@ -414,19 +415,19 @@ void TCCTalkAcceptor::ProcessEvents(const TCCTalkData &data)
             if (lost > 0) {
                 qCWarning(lcPayment).noquote() << DeviceName() << lost << "events lost: the counter moved from" << m_lastCounter
                                                << "to" << counter << "between two polls";
-                swallowExceptions(lcPayment(), [this, lost] { raiseEvent(OnEventsLost, *this, lost); });
-                swallowExceptions(lcPayment(), [this] { raiseEvent(OnError, *this, aeReadCredit); });
+                raiseEvent(OnEventsLost, *this, lost);
+                raiseEvent(OnError, *this, aeReadCredit);
             }
             for (int i = std::min(fresh, pairs) - 1; i >= 0; --i) {
                 m_lastCounter = counterBefore(counter, i);
-                if (!HandleEvent(data[static_cast<std::size_t>(1 + 2 * i)], data[static_cast<std::size_t>(2 + 2 * i)]))
+                if (!HandleEvent(data[1 + 2 * static_cast<std::size_t>(i)], data[2 + 2 * static_cast<std::size_t>(i)]))
                     deviceReset = true;
             }
             m_lastCounter = counter;
         }
     }
     if (m_lastCounter != before)
-        swallowExceptions(lcPayment(), [this] { raiseEvent(OnEventCounter, *this, m_lastCounter); });
+        raiseEvent(OnEventCounter, *this, m_lastCounter);
     if (deviceReset && m_running) {
         Rearm("reset itself");
         return;
@@ -464,10 +465,10 @@ bool TCCTalkAcceptor::HandleEvent(std::uint8_t resultA, std::uint8_t resultB)
 
 void TCCTalkAcceptor::CreditCanal(int canal)
 {
-    swallowExceptions(lcPayment(), [this, canal] { raiseEvent(OnCreditCanal, *this, canal); });
+    raiseEvent(OnCreditCanal, *this, canal);
     const Currency amount = ChannelAmount(m_amountCanals, canal);
     if (amount != Currency())
-        swallowExceptions(lcPayment(), [this, amount] { raiseEvent(OnCreditAmount, *this, amount); });
+        raiseEvent(OnCreditAmount, *this, amount);
 }
 
 void TCCTalkAcceptor::CheckInhibitStatus(const TCCTalkData &reply)

@@ -2,7 +2,9 @@
 
 #include "core/Component.h"
 #include "core/Currency.h"
+#include "core/Events.h"
 #include "payment/CCTalkReceiveQueue.h"
+#include "payment/PaymentLog.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -29,11 +31,11 @@ enum TAcceptorError { aeComPort, aeDevice, aeReadCredit };
 class TCCTalkAcceptor : public Component
 {
 public:
-    using TAcceptorCreditEvent = std::function<void(TCCTalkAcceptor &sender, Currency amount)>;
-    using TAcceptorCanalEvent = std::function<void(TCCTalkAcceptor &sender, int canal)>;
-    using TAcceptorCountEvent = std::function<void(TCCTalkAcceptor &sender, int count)>;
-    using TAcceptorErrorEvent = std::function<void(TCCTalkAcceptor &sender, TAcceptorError error)>;
-    using TNotifyEvent = std::function<void(TCCTalkAcceptor &sender)>;
+    using TAcceptorCreditEvent = Event<TCCTalkAcceptor & /*sender*/, Currency /*amount*/>;
+    using TAcceptorCanalEvent = Event<TCCTalkAcceptor & /*sender*/, int /*canal*/>;
+    using TAcceptorCountEvent = Event<TCCTalkAcceptor & /*sender*/, int /*count*/>;
+    using TAcceptorErrorEvent = Event<TCCTalkAcceptor & /*sender*/, TAcceptorError /*error*/>;
+    using TNotifyEvent = Event<TCCTalkAcceptor & /*sender*/>;
 
     static constexpr int DefaultRestartInterval = 8000;
     static constexpr int DefaultReplyTimeout = 5000;
@@ -88,18 +90,18 @@ public:
     int EventCounter() const { return m_lastCounter; }
     void setEventCounter(int counter);
 
-    TAcceptorCreditEvent OnCreditAmount;
-    TAcceptorCanalEvent OnCreditCanal;
+    TAcceptorCreditEvent OnCreditAmount{lcPayment, "OnCreditAmount"};
+    TAcceptorCanalEvent OnCreditCanal{lcPayment, "OnCreditCanal"};
     // The events up to this counter are handled (after the credit events they brought): an owner
     // that keeps it can resume there after a crash, even when no money came with it.
-    TAcceptorCanalEvent OnEventCounter;
+    TAcceptorCanalEvent OnEventCounter{lcPayment, "OnEventCounter"};
     // The counter moved further than the device buffers: this many events (coins or notes the
     // device may have taken) were overwritten before anyone read them. Raised before the credits
     // of the events still in the buffer, followed by OnError(aeReadCredit).
-    TAcceptorCountEvent OnEventsLost;
-    TAcceptorErrorEvent OnError;
-    TNotifyEvent OnStart;
-    TNotifyEvent OnStop;
+    TAcceptorCountEvent OnEventsLost{lcPayment, "OnEventsLost"};
+    TAcceptorErrorEvent OnError{lcPayment, "OnError"};
+    TNotifyEvent OnStart{lcPayment, "OnStart"};
+    TNotifyEvent OnStop{lcPayment, "OnStop"};
 
     void Loaded() override;
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Component.h"
+#include "core/Events.h"
 #include "core/RegionalSettings.h"
+#include "profile/ProfileLog.h"
 #include "profile/ProfileSections.h"
 #include "protocol/ProfileDocument.h"
 
@@ -48,7 +50,7 @@ public:
     void setRegionalSettings(const RegionalSettings &regional) { m_regional = regional; }
     const RegionalSettings &regionalSettings() const { return m_regional; }
 
-    std::function<void(TMervaneDocument &sender)> OnUpdate;
+    Event<TMervaneDocument & /*sender*/> OnUpdate{lcProfile, "OnUpdate"};
 
     bool applyReceivedProfile(const QString &text) override;
     QString currencyMask() const override;

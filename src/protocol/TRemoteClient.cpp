@@ -119,7 +119,7 @@ void TRemoteClient::handleConnected()
     m_connected = true;
     sendRegistration();
     BroadcastBusMessage(bus::ServerConnected);
-    swallowExceptions(lcProtocol(), [this] { raiseEvent(OnConnect, *this); });
+    raiseEvent(OnConnect, *this);
     m_watchdogTimer->start();
 }
 

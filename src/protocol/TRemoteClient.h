@@ -2,10 +2,12 @@
 
 #include "core/Currency.h"
 #include "core/Enumerations.h"
+#include "core/Events.h"
 #include "core/TvnComponent.h"
 #include "protocol/CoinCreditStore.h"
 #include "protocol/ExchangeRecords.h"
 #include "protocol/ProfileDocument.h"
+#include "protocol/ProtocolLog.h"
 #include "protocol/SessionCommand.h"
 #include "protocol/TvnClientSocket.h"
 #include "settings/TvnLocalConfig.h"
@@ -22,8 +24,9 @@ namespace quaylo {
 class TRemoteClient : public TvnComponent
 {
 public:
+    // Several listeners may hear each event (the windows subscribe); see quaylo::Event.
     template <typename... Params>
-    using Event = std::function<void(TRemoteClient &sender, Params...)>;
+    using Event = quaylo::Event<TRemoteClient & /*sender*/, Params...>;
 
     explicit TRemoteClient(QObject *owner = nullptr);
     ~TRemoteClient() override;
@@ -45,33 +48,33 @@ public:
     int WatchdogInterval() const { return m_watchdogTimer->interval(); }
     void setWatchdogInterval(int ms) { m_watchdogTimer->setInterval(ms); }
 
-    Event<> OnConnect;
-    Event<> OnDisconnect;
-    Event<bool /*Registered*/> OnRegister;
-    Event<const QString & /*XMLProfile*/> OnXMLProfile;
-    Event<TSessionType> OnStartNewSession;
-    Event<> OnEndSession;
-    Event<> OnEndBillableSession;
-    Event<> OnContinueBillableSession;
-    Event<TBreakType> OnBreakChange;
-    Event<const TSessionCostRec &> OnSessionCost;
-    Event<const TSessionInfoRec &> OnSessionInfo;
-    Event<TvnError> OnError;
-    Event<const TMessageRec &> OnNewMessage;
-    Event<const TUserRec &> OnUserData;
-    Event<> OnUserDataEdited;
-    Event<> OnUserAccountCreated;
-    Event<const TSaleList &> OnTransList;
-    Event<const TSaleList &> OnPrintTransList;
-    Event<const TProductList &> OnProductList;
-    Event<const TLogHistoryList &> OnLogHistoryList;
-    Event<const TClientList &> OnClientList;
-    Event<const TAppNameList &> OnAppNameList;
-    Event<const TFlatPricingList &> OnFlatPricingList;
-    Event<const TAcceptCreditRec &> OnCreditAccept;
-    Event<const TCheckUserData &> OnReceiptUserCreditData;
-    Event<const TQuayloCode &> OnNewPrepaidCodeCreated;
-    Event<TSessionCommand> OnSessionCommand;
+    Event<> OnConnect{lcProtocol, "OnConnect"};
+    Event<> OnDisconnect{lcProtocol, "OnDisconnect"};
+    Event<bool /*Registered*/> OnRegister{lcProtocol, "OnRegister"};
+    Event<const QString & /*XMLProfile*/> OnXMLProfile{lcProtocol, "OnXMLProfile"};
+    Event<TSessionType> OnStartNewSession{lcProtocol, "OnStartNewSession"};
+    Event<> OnEndSession{lcProtocol, "OnEndSession"};
+    Event<> OnEndBillableSession{lcProtocol, "OnEndBillableSession"};
+    Event<> OnContinueBillableSession{lcProtocol, "OnContinueBillableSession"};
+    Event<TBreakType> OnBreakChange{lcProtocol, "OnBreakChange"};
+    Event<const TSessionCostRec &> OnSessionCost{lcProtocol, "OnSessionCost"};
+    Event<const TSessionInfoRec &> OnSessionInfo{lcProtocol, "OnSessionInfo"};
+    Event<TvnError> OnError{lcProtocol, "OnError"};
+    Event<const TMessageRec &> OnNewMessage{lcProtocol, "OnNewMessage"};
+    Event<const TUserRec &> OnUserData{lcProtocol, "OnUserData"};
+    Event<> OnUserDataEdited{lcProtocol, "OnUserDataEdited"};
+    Event<> OnUserAccountCreated{lcProtocol, "OnUserAccountCreated"};
+    Event<const TSaleList &> OnTransList{lcProtocol, "OnTransList"};
+    Event<const TSaleList &> OnPrintTransList{lcProtocol, "OnPrintTransList"};
+    Event<const TProductList &> OnProductList{lcProtocol, "OnProductList"};
+    Event<const TLogHistoryList &> OnLogHistoryList{lcProtocol, "OnLogHistoryList"};
+    Event<const TClientList &> OnClientList{lcProtocol, "OnClientList"};
+    Event<const TAppNameList &> OnAppNameList{lcProtocol, "OnAppNameList"};
+    Event<const TFlatPricingList &> OnFlatPricingList{lcProtocol, "OnFlatPricingList"};
+    Event<const TAcceptCreditRec &> OnCreditAccept{lcProtocol, "OnCreditAccept"};
+    Event<const TCheckUserData &> OnReceiptUserCreditData{lcProtocol, "OnReceiptUserCreditData"};
+    Event<const TQuayloCode &> OnNewPrepaidCodeCreated{lcProtocol, "OnNewPrepaidCodeCreated"};
+    Event<TSessionCommand> OnSessionCommand{lcProtocol, "OnSessionCommand"};
 
     // Requests; each is dropped silently while the link is down.
     void Logout();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Component.h"
+#include "core/CoreLog.h"
 #include "core/Enumerations.h"
+#include "core/Events.h"
 #include "platform/Registry.h"
 #include "settings/LocalSettings.h"
 #include "settings/LocalSettingsStore.h"
@@ -29,7 +31,7 @@ public:
     TRemoteTerminalType TerminalType() const { return m_terminalType; }
     void setTerminalType(TRemoteTerminalType type) { m_terminalType = type; }
 
-    std::function<void(TvnLocalConfig &sender)> OnChange;
+    Event<TvnLocalConfig & /*sender*/> OnChange{lcCore, "OnChange"};
 
     // One reader and one writer per stored value: FindServer(), setFindServer(bool), ...
 #define QUAYLO_SETTING_ACCESSORS(Name)                                                                                 \

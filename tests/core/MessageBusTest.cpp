@@ -80,6 +80,47 @@ TEST(Events, ASwallowedExceptionIsLoggedWithItsCategoryPlaceAndText)
     EXPECT_TRUE(LogCapture::lines()[1].endsWith(QStringLiteral("stopped by an exception of unknown type")));
 }
 
+TEST(Events, EveryListenerHearsAnEventInTurnAndAThrowingOneStopsOnlyItself)
+{
+    LogCapture log;
+    LogCapture::lines().clear();
+    Event<int> event(lcCore, "OnCoin");
+    std::vector<std::string> heard;
+    event = [&](int value) { heard.push_back("owner " + std::to_string(value)); };
+    const int line = __LINE__ + 1;
+    Subscription first = event.subscribe([&](int) { throw std::runtime_error("the drawer jammed"); });
+    Subscription second = event.subscribe([&](int value) { heard.push_back("second " + std::to_string(value)); });
+    raiseEvent(event, 7);
+    EXPECT_EQ(heard, (std::vector<std::string>{"owner 7", "second 7"}));
+    ASSERT_EQ(LogCapture::lines().size(), 1);
+    EXPECT_EQ(LogCapture::lines()[0],
+              QStringLiteral("quaylo.core: OnCoin: the listener of MessageBusTest.cpp:%1 stopped by the drawer jammed")
+                  .arg(line));
+
+    // Leaving: by the token's end, and while the event is being raised (a window closed by an
+    // earlier listener is not called any more).
+    heard.clear();
+    first.leave();
+    auto closing = std::make_unique<Subscription>(event.subscribe([&](int) { heard.push_back("gone"); }));
+    event = [&](int) { closing.reset(); };
+    raiseEvent(event, 8);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second 8"}));
+    event = nullptr;
+    second = Subscription();
+    EXPECT_FALSE(event);
+}
+
+TEST(Events, ASubscriptionMayOutliveItsEvent)
+{
+    Subscription kept;
+    {
+        Event<> event(lcCore, "OnNothing");
+        kept = event.subscribe([] {});
+        EXPECT_TRUE(event);
+    }
+    kept.leave(); // nothing left to leave: no crash, no access to the freed event
+}
+
 TEST(MessageBus, ListenersFreedDuringABroadcastAreSkippedAndTheOthersStillHearIt)
 {
     std::vector<std::string> log;

@@ -59,11 +59,6 @@ protected:
             shown.push_back({text, kind});
             return 1;
         };
-        // As the program wires them.
-        module.ProductListArrived = [this](const TProductList &products) { order.ProductList(products); };
-        module.UserDataArrived = [this](const TUserRec &user) { account.UserData(user); };
-        module.UserDataSaved = [this] { account.close(); };
-        module.SessionCreditAccepted = [this] { addCredit.close(); };
         module.Loaded();
         texts.SetLanguage(QStringLiteral("English"));
         module.Start();

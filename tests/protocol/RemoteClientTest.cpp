@@ -366,14 +366,17 @@ TEST_F(RemoteClientTest, MalformedMessagesAreDroppedAndTheLinkStaysUp)
     EXPECT_TRUE(client.Online());
 }
 
-TEST_F(RemoteClientTest, AThrowingHandlerLosesOnlyItsMessage)
+TEST_F(RemoteClientTest, AThrowingHandlerStopsOnlyItselfAndTheMessageIsStillHandled)
 {
     registerClient();
     countHandled();
     client.OnNewMessage = [](TRemoteClient &, const TMessageRec &) { throw std::runtime_error("handler"); };
+    int heard = 0;
+    const Subscription window = client.OnNewMessage.subscribe([&](TRemoteClient &, const TMessageRec &) { ++heard; });
     server.send(cmdMessage, encodeRecord(TMessageRec{}));
     deliver(cmdEditedUserData);
-    EXPECT_EQ(handledCommands, (std::vector<TSessionCommand>{cmdEditedUserData}));
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(handledCommands, (std::vector<TSessionCommand>{cmdMessage, cmdEditedUserData}));
     EXPECT_TRUE(client.Online());
 }
 

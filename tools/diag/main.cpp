@@ -226,32 +226,27 @@ void runRequest(const QString &line, TRemoteClient &client, TCoinMachine &coins,
 }
 
 // Buys once, on the first registration (a reconnect does not buy again), and ends the program
-// when the code arrives or the server refuses.
-void wirePurchase(TRemoteClient &client, TCoinMachine &coins, Currency amount)
+// when the code arrives or the server refuses. It listens next to the printer, after it.
+std::vector<Subscription> wirePurchase(TRemoteClient &client, TCoinMachine &coins, Currency amount)
 {
-    auto printRegister = client.OnRegister;
-    client.OnRegister = [printRegister, &coins, amount, bought = false](TRemoteClient &sender, bool registered) mutable {
-        printRegister(sender, registered);
-        if (!registered || bought)
-            return;
-        bought = true;
-        if (!coins.InsertCoin(amount)) {
-            tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insertRefused")}});
-            QCoreApplication::exit(ExitRefused);
-            return;
-        }
-        sender.CreateCodeFromCredit();
-    };
-    auto printCode = client.OnNewPrepaidCodeCreated;
-    client.OnNewPrepaidCodeCreated = [printCode](TRemoteClient &sender, const TQuayloCode &code) {
-        printCode(sender, code);
-        QCoreApplication::exit(ExitOk);
-    };
-    auto printError = client.OnError;
-    client.OnError = [printError](TRemoteClient &sender, TvnError error) {
-        printError(sender, error);
-        QCoreApplication::exit(ExitRefused);
-    };
+    std::vector<Subscription> listening;
+    listening.push_back(
+        client.OnRegister.subscribe([&coins, amount, bought = false](TRemoteClient &sender, bool registered) mutable {
+            if (!registered || bought)
+                return;
+            bought = true;
+            if (!coins.InsertCoin(amount)) {
+                tools::writeJsonLine({{QStringLiteral("event"), QStringLiteral("insertRefused")}});
+                QCoreApplication::exit(ExitRefused);
+                return;
+            }
+            sender.CreateCodeFromCredit();
+        }));
+    listening.push_back(client.OnNewPrepaidCodeCreated.subscribe(
+        [](TRemoteClient &, const TQuayloCode &) { QCoreApplication::exit(ExitOk); }));
+    listening.push_back(
+        client.OnError.subscribe([](TRemoteClient &, TvnError) { QCoreApplication::exit(ExitRefused); }));
+    return listening;
 }
 
 void printLocalLink(LocalServiceLink &link)
@@ -298,8 +293,8 @@ int main(int argc, char **argv)
     client.setWatchdogInterval(options.watchdogMs);
     coins.setRemoteClient(&client);
     diag::EventPrinter printer(client, tools::writeJsonLine);
-    if (options.purchase)
-        wirePurchase(client, coins, *options.purchase);
+    const std::vector<Subscription> purchase =
+        options.purchase ? wirePurchase(client, coins, *options.purchase) : std::vector<Subscription>();
     // A new discovered address reaches the remote client as it would in the kiosk.
     config.OnChange = [&client](TvnLocalConfig &) { client.Reinitialize(); };
 

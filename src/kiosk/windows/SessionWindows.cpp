@@ -28,13 +28,6 @@ SessionWindows::SessionWindows(TdmModule &module, LanguageTexts &texts, KioskWin
     bar.setMenuWindow(TfrmMain::MenuItem::PrintJobs, &print);
     bar.setMenuWindow(TfrmMain::MenuItem::AddCredit, &addCredit);
     bar.setMenuWindow(TfrmMain::MenuItem::EditUserAccount, &editUserAccount);
-    module.ProductListArrived = [this](const TProductList &products) { order.ProductList(products); };
-    module.UserDataArrived = [this](const TUserRec &user) { editUserAccount.UserData(user); };
-    module.UserDataSaved = [this] { editUserAccount.close(); };
-    module.UserCreditArrived = [this](const TCheckUserData &data) { addCredit.ReceiptUserCreditData(data); };
-    module.SessionCreditAccepted = [this] { addCredit.close(); };
-    module.SessionInfoArrived = [this](const TSessionInfoRec &info) { sessionInfo.SessionInfo(info); };
-    module.TransListArrived = [this](const TSaleList &sales) { sessionInfo.TransList(sales); };
     module.ShowTerminate = [this] {
         terminate.show();
         terminate.raise();
@@ -60,13 +53,6 @@ SessionWindows::SessionWindows(TdmModule &module, LanguageTexts &texts, KioskWin
 
 SessionWindows::~SessionWindows()
 {
-    m_module.ProductListArrived = nullptr;
-    m_module.UserDataArrived = nullptr;
-    m_module.UserDataSaved = nullptr;
-    m_module.UserCreditArrived = nullptr;
-    m_module.SessionCreditAccepted = nullptr;
-    m_module.SessionInfoArrived = nullptr;
-    m_module.TransListArrived = nullptr;
     m_module.ShowTerminate = nullptr;
     m_module.ShowDialog = nullptr;
     m_module.PrintCodeReceipt = nullptr;

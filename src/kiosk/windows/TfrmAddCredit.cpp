@@ -21,6 +21,14 @@ TfrmAddCredit::TfrmAddCredit(TdmModule &module, LanguageTexts &texts, QWidget *p
     relabel();
     updateAccountPart();
     updateButton();
+    TRemoteClient &server = module.RemoteClient;
+    m_serverAnswers.push_back(server.OnReceiptUserCreditData.subscribe(
+        [this](TRemoteClient &, const TCheckUserData &account) { ReceiptUserCreditData(account); }));
+    // Credit accepted within a session is this window's top-up: it closes.
+    m_serverAnswers.push_back(server.OnCreditAccept.subscribe([this](TRemoteClient &sender, const TAcceptCreditRec &) {
+        if (sender.SessionType() != stNone)
+            close();
+    }));
 }
 
 TfrmAddCredit::~TfrmAddCredit() = default;

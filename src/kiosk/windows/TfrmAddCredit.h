@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/Events.h"
 #include "kiosk/windows/CustomerWindow.h"
 #include "protocol/ExchangeRecords.h"
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmAddCredit;
@@ -35,6 +37,7 @@ private:
     void redeem();
 
     std::unique_ptr<Ui::TfrmAddCredit> m_ui;
+    std::vector<Subscription> m_serverAnswers;
 };
 
 } // namespace quaylo

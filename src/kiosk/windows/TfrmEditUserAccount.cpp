@@ -30,6 +30,10 @@ TfrmEditUserAccount::TfrmEditUserAccount(TdmModule &module, LanguageTexts &texts
         button->setAutoDefault(false);
     relabel();
     m_ui->btnSave->setEnabled(false);
+    TRemoteClient &server = module.RemoteClient;
+    m_serverAnswers.push_back(
+        server.OnUserData.subscribe([this](TRemoteClient &, const TUserRec &user) { UserData(user); }));
+    m_serverAnswers.push_back(server.OnUserDataEdited.subscribe([this](TRemoteClient &) { close(); }));
 }
 
 TfrmEditUserAccount::~TfrmEditUserAccount() = default;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Events.h"
 #include "kiosk/windows/CustomerWindow.h"
 #include "protocol/ExchangeRecords.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmEditUserAccount;
@@ -36,6 +38,7 @@ private:
     void save();
 
     std::unique_ptr<Ui::TfrmEditUserAccount> m_ui;
+    std::vector<Subscription> m_serverAnswers;
 };
 
 } // namespace quaylo

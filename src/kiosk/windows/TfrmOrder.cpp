@@ -48,6 +48,8 @@ TfrmOrder::TfrmOrder(TdmModule &module, LanguageTexts &texts, QWidget *parent)
     connect(m_ui->btnClose, &QPushButton::clicked, this, [this] { close(); });
     relabel();
     updateButtons();
+    m_productList = module.RemoteClient.OnProductList.subscribe(
+        [this](TRemoteClient &, const TProductList &products) { ProductList(products); });
 }
 
 TfrmOrder::~TfrmOrder() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Events.h"
 #include "kiosk/OrderBook.h"
 #include "kiosk/windows/CustomerWindow.h"
 
@@ -43,6 +44,7 @@ private:
     OrderBook m_book;
     TProductList m_shown; // the products of the chosen group, as the table lists them
     bool m_ordered = false; // sent once; the button stays off until the window closes
+    Subscription m_productList;
 };
 
 } // namespace quaylo

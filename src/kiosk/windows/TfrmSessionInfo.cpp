@@ -90,6 +90,11 @@ TfrmSessionInfo::TfrmSessionInfo(TdmModule &module, LanguageTexts &texts, QWidge
         }
     };
     relabel();
+    TRemoteClient &server = module.RemoteClient;
+    m_serverAnswers.push_back(
+        server.OnSessionInfo.subscribe([this](TRemoteClient &, const TSessionInfoRec &info) { SessionInfo(info); }));
+    m_serverAnswers.push_back(
+        server.OnTransList.subscribe([this](TRemoteClient &, const TSaleList &sales) { TransList(sales); }));
 }
 
 TfrmSessionInfo::~TfrmSessionInfo() = default;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Events.h"
 #include "core/MessageBus.h"
 #include "protocol/ExchangeRecords.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmSessionInfo;
@@ -43,6 +45,7 @@ private:
     LanguageTexts &m_texts;
     TSaleList m_sales;
     TvnMessageMonitor m_bus;
+    std::vector<Subscription> m_serverAnswers;
 };
 
 } // namespace quaylo
