@@ -61,22 +61,6 @@ TdmModule::TdmModule(QObject *owner, std::shared_ptr<platform::Registry> registr
     ServiceLink.setRemoteClient(&RemoteClient);
     ServiceLink.setLocalConfig(&LocalConfig);
 
-    CoinAcceptor.setAcceptorType(atCoinAcceptor);
-    BillAcceptor.setAcceptorType(atBillAcceptor);
-    for (TCCTalkAcceptor *acceptor : {&CoinAcceptor, &BillAcceptor}) {
-        acceptor->setActive(false);
-        acceptor->OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { m_creditedCanal = canal; };
-        acceptor->OnCreditAmount = [this](TCCTalkAcceptor &sender, Currency amount) {
-            CoinAcceptorCreditAmount(sender, amount);
-        };
-        acceptor->OnEventCounter = [this](TCCTalkAcceptor &sender, int counter) {
-            CoinMachine.RecordDeviceEventCounter(acceptorSource(sender), counter);
-        };
-        acceptor->OnEventsLost = [this](TCCTalkAcceptor &sender, int count) {
-            CoinMachine.RecordLostEvents(acceptorSource(sender), count, sender.EventCounter());
-        };
-    }
-
     Timer.setInterval(kDeferMs);
     Timer.setSingleShot(true);
     connect(&Timer, &QTimer::timeout, this, [this] { swallowExceptions(lcKiosk(), [this] { TimerTimer(); }); });
@@ -118,16 +102,7 @@ void TdmModule::DataModuleCreate()
     swallowExceptions(lcKiosk(), [this] {
         m_texts.SetLanguage(QStringLiteral("English"));
         copyTerminatePassword();
-        CoinAcceptor.setPort(LocalConfig.CoinCom());
-        CoinAcceptor.setEnabledCanals(LocalConfig.AllowCoins());
-        CoinAcceptor.setAmountCanals(LocalConfig.ValueCoins());
-        BillAcceptor.setPort(LocalConfig.BillCom());
-        BillAcceptor.setEnabledCanals(LocalConfig.AllowBills());
-        BillAcceptor.setAmountCanals(LocalConfig.ValueBills());
-        // After a restart of the program, the events the journal already holds are not credited
-        // again and those it missed are.
-        CoinAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(acceptorSource(CoinAcceptor)));
-        BillAcceptor.setEventCounter(CoinMachine.DeviceEventCounter(acceptorSource(BillAcceptor)));
+        Acceptors.Configure();
     });
 }
 
@@ -263,7 +238,7 @@ void TdmModule::copyTerminatePassword()
 
 void TdmModule::RemoteClientRegister(bool)
 {
-    SwitchAcceptors();
+    Acceptors.Switch();
     // The maker's calls repeat at each registration change until one run got both answers.
     WebCalls.setServer(LocalConfig.WebServer());
     WebCalls.Registered();
@@ -361,51 +336,17 @@ void TdmModule::MessageMonitorMessage(TMessage &message)
     case bus::SessionEnded:
     case bus::ScreenSaverStarted:
         UseDefaultLanguage();
-        SwitchAcceptors();
+        Acceptors.Switch();
         break;
     case bus::SessionStarted:
     case bus::ServerConnected:
     case bus::ServerDisconnected:
     case bus::MoneyIntakeChanged:
-        SwitchAcceptors();
+        Acceptors.Switch();
         break;
     default:
         break;
     }
-}
-
-bool TdmModule::acceptorWanted(bool allowedBySettings) const
-{
-    const TSessionType session = RemoteClient.SessionType();
-    return RemoteClient.Registered() && RemoteClient.Online() && allowedBySettings && CoinMachine.TakesMoney()
-        && (session == stNone || isPrepaidSession(session));
-}
-
-bool TdmModule::CoinAcceptorWanted() const
-{
-    return acceptorWanted(LocalConfig.AllowCoinAcceptor());
-}
-
-bool TdmModule::BillAcceptorWanted() const
-{
-    return acceptorWanted(LocalConfig.AllowBillAcceptor());
-}
-
-void TdmModule::SwitchAcceptors()
-{
-    CoinAcceptor.setActive(CoinAcceptorWanted());
-    BillAcceptor.setActive(BillAcceptorWanted());
-}
-
-QString TdmModule::acceptorSource(const TCCTalkAcceptor &acceptor) const
-{
-    return &acceptor == &CoinAcceptor ? QStringLiteral("coin") : QStringLiteral("note");
-}
-
-void TdmModule::CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount)
-{
-    // The device has the money in its cash box already: it is kept whatever the state.
-    CoinMachine.AcceptDeviceMoney(amount, acceptorSource(acceptor), m_creditedCanal, acceptor.EventCounter());
 }
 
 } // namespace quaylo

@@ -8,19 +8,20 @@
 #include "lockdown/BrowserTraceCleaner.h"
 #include "lockdown/TComponentUSB.h"
 #include "lockdown/TvnLogOut.h"
-#include "lockdown/TvnSecurity.h"
 #include "lockdown/TvnPassword.h"
 #include "lockdown/TvnProgramControl.h"
+#include "lockdown/TvnSecurity.h"
 #include "lockdown/TvnSystem.h"
 #include "lockdown/TvnWinLock.h"
 #include "lockdown/TvnWindowSecurity.h"
+#include "payment/AcceptorPolicy.h"
+#include "payment/TCCTalkAcceptor.h"
+#include "payment/TCoinMachine.h"
 #include "platform/BrowserTraces.h"
 #include "platform/Drives.h"
 #include "platform/Spooler.h"
-#include "printing/TvnPrintersMonitor.h"
 #include "platform/WindowSystem.h"
-#include "payment/TCCTalkAcceptor.h"
-#include "payment/TCoinMachine.h"
+#include "printing/TvnPrintersMonitor.h"
 #include "profile/TMervaneDocument.h"
 #include "profile/TvnSystemWinSecurityManager.h"
 #include "protocol/LocalServiceLink.h"
@@ -68,6 +69,7 @@ public:
     MakerWebCalls WebCalls;
     TCCTalkAcceptor CoinAcceptor;
     TCCTalkAcceptor BillAcceptor;
+    AcceptorPolicy Acceptors{CoinAcceptor, BillAcceptor, CoinMachine, RemoteClient, LocalConfig};
 
     // Hooks filled by the program's windows.
     std::function<int(const QString &text, DialogKind kind, DialogButtons buttons)> ShowDialog;
@@ -97,13 +99,6 @@ public:
     // The language the customer starts in (the local setting; blank is English).
     void UseDefaultLanguage();
 
-    // Whether the acceptors should run now: registered, connected, allowed by the local settings,
-    // the money journal writable, and no session or a prepaid one.
-    bool CoinAcceptorWanted() const;
-    bool BillAcceptorWanted() const;
-    // Switches each acceptor on or off as wanted; an acceptor already in that state is left alone.
-    void SwitchAcceptors();
-
     void Loaded() override;
 
 private:
@@ -120,17 +115,12 @@ private:
     void TimerTimer();
     void TimerErrorTimer();
     void MessageMonitorMessage(TMessage &message);
-    void CoinAcceptorCreditAmount(TCCTalkAcceptor &acceptor, Currency amount);
     // Carries out a job command of the print control and reports it to the service.
     void PrintersMonitorControlJob(const QString &printerName, quint32 jobId, quint32 command);
-    // The journal's name for an acceptor's money: "coin" or "note".
-    QString acceptorSource(const TCCTalkAcceptor &acceptor) const;
-    bool acceptorWanted(bool allowedBySettings) const;
 
     LanguageTexts &m_texts;
     QString m_pendingMessage;
     QString m_pendingError;
-    int m_creditedCanal = 0; // the channel of the coin or note being credited
     bool m_logonScreenShown = false;
     std::unique_ptr<platform::WindowSystem> m_windowSystem;
     std::unique_ptr<TvnWindowSecurity> m_windowSecurity;

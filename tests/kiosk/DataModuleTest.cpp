@@ -216,7 +216,7 @@ TEST_F(DataModuleTest, TheCompanionIsWatchedFromTheStartAndClosedWithTheKiosk)
 
 TEST_F(DataModuleTest, AcceptorsFollowTheLinkTheRegistrationAndTheSession)
 {
-    EXPECT_FALSE(module.CoinAcceptorWanted()); // not allowed by the settings
+    EXPECT_FALSE(module.Acceptors.CoinAcceptorWanted()); // not allowed by the settings
     module.LocalConfig.setAllowCoinAcceptor(true);
     module.LocalConfig.setAllowBillAcceptor(true);
     BroadcastBusMessage(bus::ServerConnected);
