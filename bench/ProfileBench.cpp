@@ -1,5 +1,5 @@
 // Reading a profile into the tree, next to pugixml parsing the same text alone in the same run.
-// Goal: reading the default profile takes at most 3 times the parse alone.
+// Goal: reading the default profile takes at most 2.5 times the parse alone.
 
 #include "core/RegionalSettings.h"
 #include "profile/BuiltInProfiles.h"
@@ -89,7 +89,7 @@ void readOverParse(benchmark::State &state, const QString &text)
         reading += read - start;
     }
     state.counters["read_over_parse"] = static_cast<double>(reading.count()) / static_cast<double>(parsing.count());
-    state.counters["goal_at_most"] = 3;
+    state.counters["goal_at_most"] = 2.5;
 }
 
 void BM_ReadProfile_Default(benchmark::State &state)

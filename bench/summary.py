@@ -53,7 +53,7 @@ for case in ("Default", "Large"):
     if b:
         text = f"profile {case.lower()} document: reading takes {b['read_over_parse']:.2f} x pugixml's parse alone"
         if case == "Default":
-            report(f"{text} (goal <= {b['goal_at_most']:.0f})", b["read_over_parse"] <= b["goal_at_most"])
+            report(f"{text} (goal <= {b['goal_at_most']:.1f})", b["read_over_parse"] <= b["goal_at_most"])
         else:
             print(f"       {text}")
 

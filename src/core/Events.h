@@ -120,12 +120,12 @@ public:
         auto listener = std::make_shared<Listener>(Listener{std::move(handler), where});
         m_listeners->push_back(listener);
         return Subscription([list = std::weak_ptr<Listeners>(m_listeners), weak = std::weak_ptr<Listener>(listener)] {
-            const auto listeners = list.lock();
             const auto gone = weak.lock();
-            if (!listeners || !gone)
+            if (!gone)
                 return;
-            gone->left = true;
-            std::erase(*listeners, gone);
+            gone->left = true; // also when the event has gone: a raise under way may still hold it
+            if (const auto listeners = list.lock())
+                std::erase(*listeners, gone);
         });
     }
 
@@ -138,13 +138,16 @@ public:
         if (m_owner && m_owner->handler)
             called.push_back(m_owner);
         called.insert(called.end(), m_listeners->begin(), m_listeners->end());
+        // A listener may end the event's owner, and the event with it.
+        const Category category = m_category;
+        const char *const name = m_name;
         for (const auto &listener : called) {
             if (listener->left)
                 continue;
             try {
                 listener->handler(args...);
             } catch (...) {
-                logListenerFailure(m_category(), m_name, listener->where);
+                logListenerFailure(category(), name, listener->where);
             }
         }
     }

@@ -110,15 +110,21 @@ TEST(Events, EveryListenerHearsAnEventInTurnAndAThrowingOneStopsOnlyItself)
     EXPECT_FALSE(event);
 }
 
-TEST(Events, ASubscriptionMayOutliveItsEvent)
+// A listener that ends the component, and with it the event and another listener's window: the
+// raise finishes without touching either, and the tokens left behind leave safely.
+TEST(Events, AListenerMayEndTheEventAndOtherListenersWhileItIsRaised)
 {
-    Subscription kept;
-    {
-        Event<> event(lcCore, "OnNothing");
-        kept = event.subscribe([] {});
-        EXPECT_TRUE(event);
-    }
-    kept.leave(); // nothing left to leave: no crash, no access to the freed event
+    auto event = std::make_unique<Event<>>(lcCore, "OnGone");
+    auto window = std::make_unique<Subscription>();
+    bool windowCalled = false;
+    const Subscription ending = event->subscribe([&] {
+        event.reset();
+        window.reset();
+    });
+    *window = event->subscribe([&] { windowCalled = true; });
+    raiseEvent(*event);
+    EXPECT_FALSE(event);
+    EXPECT_FALSE(windowCalled);
 }
 
 TEST(MessageBus, ListenersFreedDuringABroadcastAreSkippedAndTheOthersStillHearIt)
