@@ -23,6 +23,8 @@ public:
     // The server's address; empty switches every call off.
     void setServer(const QString &address);
     bool Succeeded() const { return m_succeeded; }
+    // A run of the two calls is under way (it starts in Registered(), nothing is ever queued).
+    bool Running() const { return m_running; }
 
     // After a registration: the two calls, unless a run already got both answers or one is under way.
     void Registered();

@@ -100,8 +100,7 @@ TEST_F(DataModuleTest, ErrorsWithoutAnyTextShowNothing)
         server.send(cmdError, byte(error));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled == 3; }, 5000));
-    EXPECT_FALSE(module.TimerError.isActive());
-    QTest::qWait(30);
+    EXPECT_FALSE(module.TimerError.isActive()); // nothing waits to be shown
     EXPECT_TRUE(shown.empty());
 }
 

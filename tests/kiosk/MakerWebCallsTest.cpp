@@ -19,6 +19,7 @@ TEST(MakerWebCalls, RepeatUntilOneRunGetsBothAnswersAndThenStop)
     calls.OnShowAbout = [&] { ++about; };
 
     calls.Registered();
+    EXPECT_TRUE(calls.Running());
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));
     EXPECT_FALSE(calls.Succeeded());
     EXPECT_EQ(web.requests, (std::vector<QByteArray>{"/site/counter.php?account=2", "/site/check/showabout"}));
@@ -29,7 +30,7 @@ TEST(MakerWebCalls, RepeatUntilOneRunGetsBothAnswersAndThenStop)
     EXPECT_TRUE(calls.Succeeded());
     EXPECT_EQ(about, 1);
     calls.Registered(); // after a run without failure: no more calls
-    QTest::qWait(100);
+    EXPECT_FALSE(calls.Running());
     EXPECT_EQ(web.requests.size(), 4U);
 }
 
@@ -50,8 +51,8 @@ TEST(MakerWebCalls, AnotherAnswerLeavesTheAboutItemHiddenAndNoAddressCallsNothin
     MakerWebCalls off;
     off.setServer(QStringLiteral("  "));
     off.Registered();
+    EXPECT_FALSE(off.Running());
     EXPECT_FALSE(off.SendErrorReport(QStringLiteral("boom")));
-    QTest::qWait(100);
     EXPECT_EQ(web.requests.size(), 2U);
 }
 
