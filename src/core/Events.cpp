@@ -4,6 +4,16 @@
 
 namespace quaylo {
 
+namespace {
+
+// "File.cpp:42": where a call was written, without the build's folders.
+QString placeText(SourcePlace where)
+{
+    return QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file)).fileName()).arg(where.line);
+}
+
+} // namespace
+
 QString currentExceptionText()
 {
     try {
@@ -19,8 +29,7 @@ void logSwallowed(const QLoggingCategory &category, SourcePlace where) noexcept
 {
     try {
         const QString what = currentExceptionText();
-        qCWarning(category).noquote() << QStringLiteral("%1:%2").arg(QFileInfo(QString::fromUtf8(where.file)).fileName()).arg(where.line)
-                                      << "stopped by" << what;
+        qCWarning(category).noquote() << placeText(where) << "stopped by" << what;
     } catch (...) {
         // Logging itself failed (out of memory): nothing more can be done here.
     }
@@ -30,9 +39,7 @@ void logListenerFailure(const QLoggingCategory &category, const char *name,
                         std::optional<SourcePlace> subscribedAt) noexcept
 {
     try {
-        const QString listener = subscribedAt ? QStringLiteral("the listener of %1:%2")
-                                                    .arg(QFileInfo(QString::fromUtf8(subscribedAt->file)).fileName())
-                                                    .arg(subscribedAt->line)
+        const QString listener = subscribedAt ? QStringLiteral("the listener of ") + placeText(*subscribedAt)
                                               : QStringLiteral("the owner's handler");
         qCWarning(category).noquote() << QString::fromLatin1(name) + QStringLiteral(": ") + listener << "stopped by"
                                       << currentExceptionText();
