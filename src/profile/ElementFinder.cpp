@@ -1,6 +1,7 @@
 #include "profile/ElementFinder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace quaylo::profilexml {
@@ -18,24 +19,49 @@ std::uint32_t hashOf(std::string_view name)
            ^ at(name.size() - 1) * 0x27D4EB2Fu;
 }
 
+// The schema's names hold no '\0', so strncmp stops within the node's name or at its end, and the
+// byte after an equal prefix is in reach. The library's strncmp compares many bytes at a time.
 bool named(const char *nodeName, std::string_view name)
 {
-    // Names are short: a plain loop beats a call. A shorter node name stops at its '\0'.
-    for (const char c : name) {
-        if (*nodeName++ != c)
-            return false;
-    }
-    return *nodeName == '\0';
+    return !name.empty() && *nodeName == name.front() && std::strncmp(nodeName, name.data(), name.size()) == 0
+           && nodeName[name.size()] == '\0';
 }
 
 } // namespace
+
+inline const ElementFinder::Slot *ElementFinder::find(const ParentIndex &index, std::string_view name,
+                                                      std::uint32_t hash)
+{
+    if (!(index.seen & seenBit(hash)))
+        return nullptr;
+    for (std::size_t i = hash & (SlotCount - 1);; i = (i + 1) & (SlotCount - 1)) {
+        const Slot &slot = index.slots[i];
+        if (slot.epoch != index.epoch)
+            return nullptr;
+        if (slot.hash == hash && named(slot.name, name))
+            return &slot;
+    }
+}
+
+inline bool ElementFinder::add(ParentIndex &index, pugi::xml_node node, const char *name, std::uint32_t hash)
+{
+    if (index.names == MaxNames)
+        return false;
+    std::size_t i = hash & (SlotCount - 1);
+    while (index.slots[i].epoch == index.epoch)
+        i = (i + 1) & (SlotCount - 1);
+    index.slots[i] = {name, hash, index.epoch, node.internal_object()};
+    index.seen |= seenBit(hash);
+    ++index.names;
+    return true;
+}
 
 pugi::xml_node ElementFinder::child(pugi::xml_node parent, std::string_view name)
 {
     const std::size_t id = parent.hash_value();
     if (id == 0)
         return {}; // no parent
-    ParentIndex &index = indexOf(parent, id);
+    ParentIndex &index = m_last && m_last->id == id ? *m_last : indexOf(parent, id);
     if (index.overflow)
         return parent.child(std::string(name).c_str());
     const std::uint32_t hash = hashOf(name);
@@ -65,11 +91,8 @@ pugi::xml_node ElementFinder::child(pugi::xml_node parent, std::string_view name
 
 ElementFinder::ParentIndex &ElementFinder::indexOf(pugi::xml_node parent, std::size_t id)
 {
+    // Only a change of parent counts as a use: the parent in use is always the latest.
     ++m_uses;
-    if (m_last && m_last->id == id) {
-        m_last->lastUse = m_uses;
-        return *m_last;
-    }
     for (ParentIndex &index : m_parents) {
         if (index.id == id) {
             index.lastUse = m_uses;
@@ -88,32 +111,6 @@ ElementFinder::ParentIndex &ElementFinder::indexOf(pugi::xml_node parent, std::s
     index.lastUse = m_uses;
     m_last = &index;
     return index;
-}
-
-const ElementFinder::Slot *ElementFinder::find(const ParentIndex &index, std::string_view name, std::uint32_t hash)
-{
-    if (!(index.seen & seenBit(hash)))
-        return nullptr;
-    for (std::size_t i = hash & (SlotCount - 1);; i = (i + 1) & (SlotCount - 1)) {
-        const Slot &slot = index.slots[i];
-        if (slot.epoch != index.epoch)
-            return nullptr;
-        if (slot.hash == hash && named(slot.name, name))
-            return &slot;
-    }
-}
-
-bool ElementFinder::add(ParentIndex &index, pugi::xml_node node, const char *name, std::uint32_t hash)
-{
-    if (index.names == MaxNames)
-        return false;
-    std::size_t i = hash & (SlotCount - 1);
-    while (index.slots[i].epoch == index.epoch)
-        i = (i + 1) & (SlotCount - 1);
-    index.slots[i] = {name, hash, index.epoch, node.internal_object()};
-    index.seen |= seenBit(hash);
-    ++index.names;
-    return true;
 }
 
 } // namespace quaylo::profilexml

@@ -17,12 +17,17 @@ QString toQString(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// The word is in lower-case letters: an ASCII byte is that letter in either case exactly when it
+// equals it with the case bit set.
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord)
 {
-    return text.size() == lowerWord.size()
-           && std::equal(text.begin(), text.end(), lowerWord.begin(), [](char c, char lower) {
-                  return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
-              });
+    if (text.size() != lowerWord.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] | 0x20) != lowerWord[i])
+            return false;
+    }
+    return true;
 }
 
 // The blanks QString::trimmed() takes off, as far as ASCII goes.
