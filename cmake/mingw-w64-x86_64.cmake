@@ -1,5 +1,6 @@
-# Cross-build of the Win32 backend with MinGW-w64 (posix threads, static runtime); its tests run
-# under Wine through the emulator setting.
+# Cross-build for Windows with MinGW-w64 (posix threads); the tests run under Wine through the
+# emulator setting. The platform layer alone links the runtime statically; the Qt programs share
+# the MinGW runtime DLLs with the Qt DLLs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -9,5 +10,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+if(QUAYLO_PLATFORM_ONLY)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

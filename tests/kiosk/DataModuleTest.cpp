@@ -390,6 +390,7 @@ TEST_F(DataModuleWithCoins, CoinsLostWhileTheDeviceCouldNotBeReachedAreJournalle
 
 TEST_F(DataModuleWithCoins, AJournalThatBecomesReadOnlyMidSaleSwitchesTheAcceptorsOffAndKeepsTheCredit)
 {
+    QUAYLO_SKIP_WITHOUT_READ_ONLY_FOLDERS();
     device.insert(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return module->CoinMachine.Credit() == credited(20000); }, 5000));
     {

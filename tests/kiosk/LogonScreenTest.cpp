@@ -154,6 +154,7 @@ TEST_F(LogonScreenTest, TheVirtualDeviceStartsAtItsMinimumAndStopsAtItsMaximum)
 
 TEST_F(LogonScreenTest, WhileTheJournalCannotBeWrittenTheCustomerIsToldNoMoneyIsTaken)
 {
+    QUAYLO_SKIP_WITHOUT_READ_ONLY_FOLDERS();
     QTemporaryDir folder;
     module.CoinMachine.setJournal(std::make_shared<MoneyJournal>(folder.filePath(QStringLiteral("journal.db"))));
     module.CoinMachine.setJournalRetryInterval(50);

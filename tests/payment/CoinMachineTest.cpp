@@ -208,6 +208,7 @@ TEST(CoinMachine, TheJournalHoldsANewCreditBeforeAnyoneSeesIt)
 
 TEST_F(CoinMachineTest, AJournalThatCannotBeWrittenStopsTheIntakeAndKeepsTheCredit)
 {
+    QUAYLO_SKIP_WITHOUT_READ_ONLY_FOLDERS();
     QTemporaryDir dir;
     auto journal = std::make_shared<MoneyJournal>(dir.filePath(QStringLiteral("journal.db")));
     machine.setJournal(journal);

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
-#include <csignal>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace quaylo;
 
@@ -90,18 +89,13 @@ TEST(MoneyJournal, AWriterKilledAtAnyMomentLeavesAConsistentJournal)
     const QString path = dir.filePath(QStringLiteral("journal.db"));
     QRandomGenerator random(7);
     for (int round = 0; round < 10; ++round) {
-        const pid_t writer = fork();
-        if (writer == 0) {
-            MoneyJournal journal(path);
-            Currency credit = journal.lastCredit().value_or(Currency());
-            for (;;) {
-                credit += money(10000);
-                journal.record({0, {}, MoneyJournal::Kind::Accepted, money(10000), credit, QStringLiteral("coin"), 1});
-            }
-        }
-        usleep(static_cast<useconds_t>(random.bounded(5000, 60000)));
-        kill(writer, SIGKILL);
-        waitpid(writer, nullptr, 0);
+        // Another process, killed as hard as the system can: no handler of its own runs.
+        QProcess writer;
+        writer.start(QStringLiteral(QUAYLO_JOURNAL_WRITER), {path});
+        ASSERT_TRUE(writer.waitForReadyRead(30000)) << writer.errorString().toStdString();
+        QThread::usleep(static_cast<unsigned long>(random.bounded(5000, 60000)));
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished());
 
         // Whatever the moment, the last credit is exactly the money accepted so far.
         MoneyJournal journal(path);

@@ -21,7 +21,9 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -259,6 +261,9 @@ TEST_F(TerminalService, ThePrivilegedAccountMayActOnAnyJob)
 // a Ctrl+Alt+Del request and closes before the service has even accepted it.
 TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenThePeerHasLeft)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Linux only: the peer's account of a local socket, as the kernel tells it";
+#else
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to connect as other accounts";
     ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
@@ -292,6 +297,7 @@ TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenTheP
         EXPECT_EQ(switchCalls, each.obeyed ? std::vector<bool>{false} : std::vector<bool>{}) << each.account;
         service.reset();
     }
+#endif
 }
 
 // Anyone on the site's network can announce: the first server heard is kept, and only the

@@ -3,8 +3,27 @@
 #include <QFile>
 #include <QString>
 
+#ifdef Q_OS_WIN
+// Windows keeps a folder writable whatever its attributes say, and Wine runs the tests as the
+// Unix root: no folder can be made unwritable there.
+#include <gtest/gtest.h>
+
+#define QUAYLO_SKIP_WITHOUT_READ_ONLY_FOLDERS()                                                                        \
+    GTEST_SKIP()                                                                                                       \
+        << "a folder cannot be made unwritable for the tests on Windows (attributes do not bind, Wine runs as root)"
+
+class ReadOnlyFolder
+{
+public:
+    // Never made: the tests that would need one are skipped first.
+    explicit ReadOnlyFolder(const QString &) { ADD_FAILURE() << "no read-only folders on Windows"; }
+    void restore() {}
+};
+#else
 #include <sys/fsuid.h>
 #include <unistd.h>
+
+#define QUAYLO_SKIP_WITHOUT_READ_ONLY_FOLDERS() static_cast<void>(0)
 
 // Makes a folder unwritable for this thread while it exists, also when the tests run as root
 // (whose permission checks the kernel skips): the folder drops to r-x, and root's file-system
@@ -47,3 +66,4 @@ private:
     int m_oldFsgid = -1;
     bool m_restored = false;
 };
+#endif
