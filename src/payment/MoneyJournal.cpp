@@ -1,7 +1,7 @@
 #include "payment/MoneyJournal.h"
 
 #include "platform/BuildTree.h"
-#include "platform/Registry.h"
+#include "platform/MachineData.h"
 #include "platform/SqliteStatement.h"
 
 #include <QDir>
@@ -152,13 +152,12 @@ std::vector<MoneyJournal::Entry> MoneyJournal::entries() const
 
 QString MoneyJournal::defaultPath()
 {
-    const QString explicitPath = QString::fromStdString(platform::developerOverride("QUAYLO_JOURNAL"));
+    QString explicitPath = QString::fromStdString(platform::developerOverride("QUAYLO_JOURNAL"));
     if (!explicitPath.isEmpty())
         return explicitPath;
-    // A folder of its own beside the settings store: the kiosk writes the journal there without
-    // any right to the folder that holds the settings.
-    const QString store = QString::fromStdString(platform::systemRegistryFile());
-    return QFileInfo(store).absoluteDir().filePath(QStringLiteral("journal/journal.db"));
+    // A folder of its own among the machine's records: the kiosk writes the journal there without
+    // any right to the folder around it (on Linux the settings store's).
+    return QDir(QString::fromStdString(platform::machineDataFolder())).filePath(QStringLiteral("journal/journal.db"));
 }
 
 } // namespace quaylo

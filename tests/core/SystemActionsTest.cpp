@@ -121,7 +121,11 @@ TEST_F(SystemActionsTest, AnActionTheSystemRefusedIsUndoneAfterAWhile)
 TEST(SystemActions, TheHelperLiesBesideTheProgram)
 {
     EXPECT_TRUE(ShutdownHelperPath().startsWith(QCoreApplication::applicationDirPath()));
-    EXPECT_TRUE(ShutdownHelperPath().endsWith(QStringLiteral("quaylo-shutdown")));
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(ShutdownHelperPath().endsWith(QStringLiteral("/Shutdown.exe"))) << ShutdownHelperPath().toStdString();
+#else
+    EXPECT_TRUE(ShutdownHelperPath().endsWith(QStringLiteral("/quaylo-shutdown")));
+#endif
 }
 
 // A build tree keeps helpers and data beside the program, an installed tree below its prefix.

@@ -203,7 +203,11 @@ TEST_F(DataModuleTest, TheCompanionIsWatchedFromTheStartAndClosedWithTheKiosk)
     module.setWindowSystem(std::move(desktop));
     ASSERT_TRUE(module.ProgramControl());
     EXPECT_EQ(module.ProgramControl()->Interval(), 100);
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(module.ProgramControl()->DefaultExeName.endsWith(QStringLiteral("/QYControl.exe")));
+#else
     EXPECT_TRUE(module.ProgramControl()->DefaultExeName.endsWith(QStringLiteral("/qycontrol")));
+#endif
     module.Start();
     EXPECT_TRUE(module.ProgramControl()->Enabled());
 

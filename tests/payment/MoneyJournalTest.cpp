@@ -1,7 +1,9 @@
 #include "payment/MoneyJournal.h"
+#include "platform/MachineData.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -107,13 +109,20 @@ TEST(MoneyJournal, AWriterKilledAtAnyMomentLeavesAConsistentJournal)
     }
 }
 
-// Its own folder beside the settings store, so the kiosk needs no right to the store's folder.
-TEST(MoneyJournal, LivesInAFolderOfItsOwnBesideTheSettingsStore)
+// Its own folder among the machine's records (on Linux beside the settings store), so the kiosk
+// needs no right to the folder around it; never a path that depends on where it was started.
+TEST(MoneyJournal, LivesInAFolderOfItsOwnAmongTheMachinesRecords)
 {
     const QByteArray registry = qgetenv("QUAYLO_REGISTRY"), journal = qgetenv("QUAYLO_JOURNAL");
-    qputenv("QUAYLO_REGISTRY", "/srv/quaylo/registry.db");
     qunsetenv("QUAYLO_JOURNAL");
+    EXPECT_TRUE(QDir::isAbsolutePath(MoneyJournal::defaultPath())) << MoneyJournal::defaultPath().toStdString();
+    EXPECT_EQ(
+        MoneyJournal::defaultPath(),
+        QDir(QString::fromStdString(platform::machineDataFolder())).filePath(QStringLiteral("journal/journal.db")));
+#ifndef Q_OS_WIN
+    qputenv("QUAYLO_REGISTRY", "/srv/quaylo/registry.db");
     EXPECT_EQ(MoneyJournal::defaultPath(), QStringLiteral("/srv/quaylo/journal/journal.db"));
+#endif
     qputenv("QUAYLO_JOURNAL", "/elsewhere/money.db");
     EXPECT_EQ(MoneyJournal::defaultPath(), QStringLiteral("/elsewhere/money.db"));
     registry.isNull() ? qunsetenv("QUAYLO_REGISTRY") : qputenv("QUAYLO_REGISTRY", registry);
