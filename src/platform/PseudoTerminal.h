@@ -7,14 +7,16 @@
 namespace quaylo::platform {
 
 // A serial line made in software: a program opens devicePath() like any serial port, and what it
-// writes is read here (and the other way round). Serial-device simulators stand on it.
+// writes is read here (and the other way round). Serial-device simulators stand on it. Linux: a
+// pseudo-terminal; Windows: one end of a null-modem driver's port pair (QUAYLO_NULL_MODEM_PAIRS).
 class PseudoTerminal
 {
 public:
     virtual ~PseudoTerminal() = default;
 
     virtual std::string devicePath() const = 0;
-    // A handle that becomes readable when bytes arrive (a file descriptor).
+    // A handle that becomes readable when bytes arrive (a file descriptor), or -1 where the
+    // system gives none: then read() is to be polled.
     virtual int readHandle() const = 0;
     // What has arrived, without waiting: the byte count, 0 when nothing, -1 on a failure.
     virtual long read(char *buffer, std::size_t size) = 0;

@@ -9,6 +9,7 @@ namespace quaylo::sim {
 namespace {
 // A device drops a half-received frame after this long without a byte.
 constexpr qint64 kInterByteTimeoutMs = 50;
+constexpr int kPollMs = 2;
 } // namespace
 
 SimulatedLine::SimulatedLine(SimulatedDevice &device, Options options, QObject *parent)
@@ -18,8 +19,16 @@ SimulatedLine::SimulatedLine(SimulatedDevice &device, Options options, QObject *
     m_line = platform::openPseudoTerminal(error);
     if (!m_line)
         throw std::runtime_error(error);
-    m_notifier = std::make_unique<QSocketNotifier>(m_line->readHandle(), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { readHost(); });
+    if (m_line->readHandle() >= 0) {
+        m_notifier = std::make_unique<QSocketNotifier>(m_line->readHandle(), QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { readHost(); });
+    } else {
+        // Nothing to wait on: the line is looked at far more often than any host polls a device.
+        auto *poll = new QTimer(this);
+        poll->setTimerType(Qt::PreciseTimer);
+        connect(poll, &QTimer::timeout, this, [this] { readHost(); });
+        poll->start(kPollMs);
+    }
 }
 
 QString SimulatedLine::devicePath() const
