@@ -15,6 +15,13 @@ using namespace editortest;
 
 namespace {
 
+// The terminal service as the system's service manager knows it.
+#ifdef Q_OS_WIN
+const std::string kService = "QuayloService";
+#else
+const std::string kService = "quaylo-service.service";
+#endif
+
 TEST(EditorStartChecks, RunInTheirOrderAndTheWriteTestLeavesNothing)
 {
     FakeMachine machine;
@@ -51,13 +58,13 @@ TEST(EditorKioskSetup, PreparesThePcAndStopsTheServiceWhileTheEditorIsOpen)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(guid).hasMatch()) << guid.toStdString();
     EXPECT_EQ(machine.accounts->made, (std::vector<std::pair<std::string, std::string>>{{"Mervane", "qvlk"}}));
     EXPECT_EQ(machine.firewall, std::vector<QString>{machine.system.kioskProgram}) << "only programs that exist";
-    EXPECT_EQ(machine.services->calls, std::vector<std::string>{"stop quaylo-service.service"});
+    EXPECT_EQ(machine.services->calls, std::vector<std::string>{"stop " + kService});
 
     setup.PrepareForEditing();
     EXPECT_EQ(config.QuayloGuid(), guid) << "an identity is made once";
 
     setup.ResumeService();
-    EXPECT_EQ(machine.services->calls.back(), "start quaylo-service.service");
+    EXPECT_EQ(machine.services->calls.back(), "start " + kService);
 }
 
 TEST(EditorKioskSetup, InstallsAMissingServiceOnlyWhenItsProgramIsThere)
@@ -74,10 +81,10 @@ TEST(EditorKioskSetup, InstallsAMissingServiceOnlyWhenItsProgramIsThere)
     QFile(machine.system.serviceProgram).open(QIODevice::WriteOnly);
     setup.PrepareForEditing();
     ASSERT_FALSE(machine.services->calls.empty());
-    EXPECT_EQ(machine.services->calls[0], "install quaylo-service.service " + machine.system.serviceProgram.toStdString());
+    EXPECT_EQ(machine.services->calls[0], "install " + kService + " " + machine.system.serviceProgram.toStdString());
     EXPECT_EQ(machine.services->calls.size(), 1u) << "installed but not started while the editor is open";
     setup.ResumeService();
-    EXPECT_EQ(machine.services->calls.back(), "start quaylo-service.service");
+    EXPECT_EQ(machine.services->calls.back(), "start " + kService);
 }
 
 TEST(EditorKioskSetup, SetsUpAKioskWithoutAWindow)
@@ -96,7 +103,7 @@ TEST(EditorKioskSetup, SetsUpAKioskWithoutAWindow)
     EXPECT_EQ(machine.accounts->made.back().first, "kiosk");
     EXPECT_EQ(machine.autoLogon->stored, (platform::AutoLogonSettings{true, "kiosk", "qvlk", ""}));
     EXPECT_EQ(machine.autostart->stored, machine.system.kioskProgram.toStdString());
-    EXPECT_EQ(machine.services->calls.back(), "start quaylo-service.service");
+    EXPECT_EQ(machine.services->calls.back(), "start " + kService);
 
     machine.autostart->fails = true;
     EXPECT_EQ(setup.SetUpKiosk(QStringLiteral("kiosk")).size(), 1) << "each failed step is named, the others still run";
@@ -113,7 +120,9 @@ TEST(EditorSettingsFile, ExportsAndImportsOnlyTheTerminalsSettings)
     const QString file = dir.filePath(QStringLiteral("settings.reg"));
     QString error;
     ASSERT_TRUE(exportSettings(*source.registry, file, error)) << error.toStdString();
+#ifndef Q_OS_WIN // Windows keeps access in the file's ACL, which these permissions do not show
     EXPECT_EQ(QFile(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+#endif
 
     FakeMachine target;
     TvnLocalConfig imported(nullptr, target.registry);

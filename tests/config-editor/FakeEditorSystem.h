@@ -134,6 +134,14 @@ struct FakeServices : platform::ServiceControl
     bool uninstall(const std::string &) override { return false; }
 };
 
+// The files of one folder (no subfolders), copied into a new one.
+inline void copyFiles(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
+}
+
 // The editor's folder with its language files and the kiosk's, and the stand-ins above.
 struct FakeMachine
 {
@@ -151,8 +159,9 @@ struct FakeMachine
 
     FakeMachine()
     {
-        QFile::link(QStringLiteral(QUAYLO_CONFIG_LANGUAGES_DIR), folder.filePath(QStringLiteral("ConfigLanguages")));
-        QFile::link(QStringLiteral(QUAYLO_LANGUAGES_DIR), folder.filePath(QStringLiteral("Languages")));
+        // Copies, not links: a link on Windows is a shortcut file, not a folder.
+        copyFiles(QStringLiteral(QUAYLO_CONFIG_LANGUAGES_DIR), folder.filePath(QStringLiteral("ConfigLanguages")));
+        copyFiles(QStringLiteral(QUAYLO_LANGUAGES_DIR), folder.filePath(QStringLiteral("Languages")));
         system.programFolder = folder.path();
         system.kioskProgram = folder.filePath(QStringLiteral("quaylo"));
         system.registry = registry;

@@ -21,6 +21,14 @@
 using namespace quaylo;
 namespace rl = receiptlayout;
 
+// The printed PDF is read back with poppler's programs, which a Windows test cannot start.
+#ifdef Q_OS_WIN
+#define SKIP_WITHOUT_POPPLER()                                                                                         \
+    GTEST_SKIP() << "reads the printed PDF back with poppler (pdftoppm, pdftotext): Linux programs"
+#else
+#define SKIP_WITHOUT_POPPLER() static_cast<void>(0)
+#endif
+
 namespace {
 
 constexpr int kDpi = 300;
@@ -95,7 +103,7 @@ protected:
         return receipt.Content(settings, true, QStringLiteral("QX7K2M9P"), Currency::fromRaw(123400), u',');
     }
 
-    // The receipt as the printer would get it, rasterised at 300 dpi.
+    // The receipt as the printer would get it, rasterised at 300 dpi (by poppler's pdftoppm).
     QImage render(const CodeReceiptContent &receiptContent)
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -140,6 +148,7 @@ protected:
 
 TEST_F(CodeReceiptTest, ItemsLandWhereTheLayoutPutsThemOnEveryRoll)
 {
+    SKIP_WITHOUT_POPPLER();
     const std::pair<int, double> rolls[] = {{80, 12.5}, {57, 1.0}, {50, 1.0}, {0, 1.0}};
     for (const auto &[width, margin] : rolls) {
         SCOPED_TRACE(testing::Message() << "roll " << width << " mm");
@@ -168,6 +177,7 @@ TEST_F(CodeReceiptTest, ItemsLandWhereTheLayoutPutsThemOnEveryRoll)
 
 TEST_F(CodeReceiptTest, HeaderLinesAreCentredAndEmptyMemosLeaveTheFrame)
 {
+    SKIP_WITHOUT_POPPLER();
     const QImage withHeader = render(content(80, QStringLiteral("Internet Caf\u00E9\r\nBahnhofstrasse 1\nZ\u00FCrich"),
                                              QStringLiteral("Thank you")));
     const std::vector<QRectF> lines = inkLines(withHeader, rl::Header.translated(12.5, rl::TopMargin));
@@ -186,6 +196,7 @@ TEST_F(CodeReceiptTest, HeaderLinesAreCentredAndEmptyMemosLeaveTheFrame)
 
 TEST_F(CodeReceiptTest, ValueAndCaptionsFollowTheSettingsAndTheLanguage)
 {
+    SKIP_WITHOUT_POPPLER();
     // The defaults: euro sign after the number, two decimals.
     TfrmCodeReceipt::Settings defaults = receipt.StoredSettings();
     EXPECT_EQ(defaults.width, 57);

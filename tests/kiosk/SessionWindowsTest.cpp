@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -152,8 +154,12 @@ TEST_F(SessionWindowsTest, TheBarAppearsWhenTheLogonScreenGoesAndKeepsItsRightEd
     EXPECT_GT(bar.width(), before);
     EXPECT_EQ(bar.x() + bar.width(), screenWidth - 40); // the right edge stays put
     EXPECT_EQ(bar.width(), bar.ui().lbCost->fontMetrics().horizontalAdvance(bar.ui().lbCost->text()) + 120);
+    const int wide = bar.width();
     sendCost(600, 0, 24500);
-    EXPECT_EQ(bar.width(), TfrmMain::MinimumWidth); // narrower again, never below the minimum
+    // Narrower again, never below the minimum (how narrow depends on the system's font).
+    EXPECT_LT(bar.width(), wide);
+    EXPECT_EQ(bar.width(), std::max(TfrmMain::MinimumWidth,
+                                    bar.ui().lbCost->fontMetrics().horizontalAdvance(bar.ui().lbCost->text()) + 120));
     screenshot(bar, "session-bar.png");
 
     BroadcastBusMessage(bus::LogonScreenShown);

@@ -342,7 +342,11 @@ TEST_F(TerminalService, LearnsTheFirstServerThatAnnouncesItselfAndIgnoresOthersU
 
 TEST(ConnectedNetwork, TakesOnlySendersOnANetworkOfTheReceivingInterface)
 {
-    const int loopback = QNetworkInterface::interfaceIndexFromName(QStringLiteral("lo"));
+    int loopback = 0;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        if (interface.flags().testFlag(QNetworkInterface::IsLoopBack))
+            loopback = interface.index();
+    }
     ASSERT_GT(loopback, 0);
     EXPECT_TRUE(isOnConnectedNetwork(QHostAddress(QStringLiteral("127.0.0.9")), loopback));
     EXPECT_FALSE(isOnConnectedNetwork(QHostAddress(QStringLiteral("203.0.113.9")), loopback)) << "routed in";
