@@ -223,6 +223,7 @@ TEST_F(CodeReceiptTest, ValueAndCaptionsFollowTheSettingsAndTheLanguage)
 
 TEST_F(CodeReceiptTest, PrintsThroughCupsToTheChosenPrinterOrTheCurrentOne)
 {
+    SKIP_WITHOUT_POPPLER(); // and CUPS's lpstat
     const QString out = qEnvironmentVariable("QUAYLO_TEST_PRINT_OUT");
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || out.isEmpty())
         GTEST_SKIP() << "no private cupsd (scripts/test starts one)";
