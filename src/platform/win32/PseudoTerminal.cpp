@@ -1,10 +1,11 @@
 #include "platform/PseudoTerminal.h"
 
+#include "platform/BuildTree.h"
+
 #include "platform/win32/Utf16.h"
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -19,8 +20,8 @@ namespace {
 std::vector<std::pair<std::string, std::string>> configuredPairs()
 {
     std::vector<std::pair<std::string, std::string>> pairs;
-    const char *setting = std::getenv("QUAYLO_NULL_MODEM_PAIRS");
-    std::istringstream list(setting ? setting : "");
+    // Only a program run from a build tree takes the list: an installed one opens no port it is told to.
+    std::istringstream list(developerOverride("QUAYLO_NULL_MODEM_PAIRS"));
     std::string pair;
     while (std::getline(list, pair, ';')) {
         const auto equals = pair.find('=');
