@@ -41,3 +41,30 @@ run_privately_if_port_taken() {
   # shellcheck disable=SC2016 # expanded by the inner shell
   exec unshare --net bash -c 'ip link set lo up && QUAYLO_PRIVATE_NETWORK=1 exec bash "$0" "$@"' "$@"
 }
+
+# wine_null_modem_pairs FOLDER COUNT: COUNT linked pairs of pseudo-terminals, each pair two COM
+# ports of the Wine prefix in WINEPREFIX (COM1=COM2, COM3=COM4, ...), for the tests' serial lines;
+# exports QUAYLO_NULL_MODEM_PAIRS and sets NULL_MODEM_PIDS (the caller ends them). Restarts the
+# wineserver: Wine reads its port list at start only.
+# shellcheck disable=SC2034 # NULL_MODEM_PIDS is for the caller
+wine_null_modem_pairs() {
+  local folder=$1 count=$2 pair device own list=""
+  NULL_MODEM_PIDS=()
+  for pair in $(seq "$count"); do
+    device=$((2 * pair - 1))
+    own=$((2 * pair))
+    socat "pty,rawer,link=$folder/com$device" "pty,rawer,link=$folder/com$own" 2>/dev/null &
+    NULL_MODEM_PIDS+=($!)
+    wait_for 10 "the pseudo-terminals of COM$device and COM$own" test -e "$folder/com$own" -a -e "$folder/com$device"
+    # Held open: socat ends its pair when one side is closed the last time.
+    sleep infinity 3<>"$folder/com$device" 4<>"$folder/com$own" &
+    NULL_MODEM_PIDS+=($!)
+    for port in "$device" "$own"; do
+      wine reg add 'HKLM\Software\Wine\Ports' /v "COM$port" /d "$(readlink -f "$folder/com$port")" /f </dev/null >/dev/null 2>&1
+    done
+    list+="${list:+;}COM$device=COM$own"
+  done
+  wineserver -k
+  wineserver -w
+  export QUAYLO_NULL_MODEM_PAIRS=$list
+}

@@ -2,11 +2,14 @@
 
 #include "core/Events.h"
 #include "payment/PaymentLog.h"
+#include "platform/SerialPorts.h"
 
 #include <QPointer>
 #include <QSerialPort>
 
+#include <chrono>
 #include <climits>
+#include <string_view>
 #include <vector>
 
 namespace quaylo {
@@ -48,14 +51,28 @@ TCCTalkAcceptor::TCCTalkAcceptor(QObject *owner) : Component(owner)
             SendReadEvents();
     });
     connect(&m_replyTimer, &QTimer::timeout, this, [this] { ReplyTimerExpired(); });
+    m_readPollTimer.setInterval(platform::serialReadPollInterval());
+    connect(&m_readPollTimer, &QTimer::timeout, this, [this] {
+        if (!m_port || !m_replyTimer.isActive()) {
+            m_readPollTimer.stop();
+            return;
+        }
+        // Starts a read of what has arrived (QSerialPort reads on a change of its buffer's size).
+        m_port->setReadBufferSize(m_port->readBufferSize());
+    });
 }
 
 TCCTalkAcceptor::~TCCTalkAcceptor()
 {
-    // A device left enabled would take coins that nobody counts.
+    // A device left enabled would take coins that nobody counts. Written past the port's queue,
+    // which only the event loop empties; QSerialPort's own wait can crash on Windows.
     if (m_port && m_port->isOpen()) {
-        SendDisable();
-        m_port->waitForBytesWritten(100);
+        m_port->clear();
+        const QByteArray disable = DisableFrame();
+        if (!platform::writeSerialNow(platform::serialHandle(m_port->handle()),
+                                      std::string_view(disable.constData(), static_cast<std::size_t>(disable.size())),
+                                      std::chrono::milliseconds(100)))
+            qCWarning(lcPayment).noquote() << DeviceName() << "may still take coins: its disable command was not sent";
     }
     ClosePort();
 }
@@ -258,6 +275,8 @@ void TCCTalkAcceptor::Send(Step step, std::uint8_t header, TCCTalkData data)
     }
     const bool quickReply = step == Step::ReadEvents || step == Step::InhibitStatus || step == Step::MasterInhibitStatus;
     m_replyTimer.start(quickReply ? m_pollReplyTimeout : m_replyTimeout);
+    if (m_readPollTimer.interval() > 0)
+        m_readPollTimer.start();
 }
 
 void TCCTalkAcceptor::SendInhibit()
@@ -279,7 +298,13 @@ void TCCTalkAcceptor::SendDisable()
     m_lastStep = Step::Disable;
     m_port->clear();
     m_queue.clear();
-    m_port->write(TCCTalkMessage::make(DeviceAddress(), cctalk::HostAddress, cctalk::HeaderModifyInhibitStatus, {0, 0}).bytes());
+    m_port->write(DisableFrame());
+}
+
+QByteArray TCCTalkAcceptor::DisableFrame() const
+{
+    return TCCTalkMessage::make(DeviceAddress(), cctalk::HostAddress, cctalk::HeaderModifyInhibitStatus, {0, 0})
+        .bytes();
 }
 
 void TCCTalkAcceptor::ReadPort()

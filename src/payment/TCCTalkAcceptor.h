@@ -132,6 +132,7 @@ private:
     void SendInhibit();
     void SendReadEvents();
     void SendDisable();
+    QByteArray DisableFrame() const;
     void ReadPort();
     void HandleMessage(const TCCTalkMessage &message);
     void HandleRefusal(const TCCTalkMessage &message);
@@ -179,6 +180,7 @@ private:
     QTimer m_restartTimer;
     QTimer m_pollTimer;
     QTimer m_replyTimer;
+    QTimer m_readPollTimer; // while a reply is awaited, where the port's notice is not enough
 };
 
 } // namespace quaylo

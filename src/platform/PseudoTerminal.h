@@ -21,6 +21,9 @@ public:
     // What has arrived, without waiting: the byte count, 0 when nothing, -1 on a failure.
     virtual long read(char *buffer, std::size_t size) = 0;
     virtual bool write(const char *data, std::size_t size) = 0;
+    // Whether closing this end hangs the line up for the program on devicePath(): a
+    // pseudo-terminal does; the other port of a null-modem pair stays as it was.
+    virtual bool closingHangsUp() const = 0;
 };
 
 // A new line in raw mode (no echo, no character translation); nothing, with the reason in

@@ -53,24 +53,29 @@ protected:
             if (mute) // the device hears and obeys, but its answers never arrive
                 line->dropNextReply();
         };
-        acceptor.setAcceptorType(setup.kind == SimulatedDevice::Kind::Coin ? atCoinAcceptor : atBillAcceptor);
-        acceptor.setPort(line->devicePath());
-        acceptor.setEventCounter(-1); // a new device, even where its line has the old one's name
-        acceptor.setEnabledCanals(QStringLiteral("-1|-1|-1|0|-1"));
-        acceptor.setAmountCanals(QStringLiteral("0.5|1|2|5"));
+        configure(acceptor, setup.kind);
+    }
+
+    void configure(TCCTalkAcceptor &target, SimulatedDevice::Kind kind)
+    {
+        target.setAcceptorType(kind == SimulatedDevice::Kind::Coin ? atCoinAcceptor : atBillAcceptor);
+        target.setPort(line->devicePath());
+        target.setEventCounter(-1); // a new device, even where its line has the old one's name
+        target.setEnabledCanals(QStringLiteral("-1|-1|-1|0|-1"));
+        target.setAmountCanals(QStringLiteral("0.5|1|2|5"));
         // Roomy: a loaded test machine must not pass for a silent device.
-        acceptor.setReplyTimeout(1000);
-        acceptor.setPollReplyTimeout(300);
-        acceptor.setRestartInterval(300);
-        acceptor.OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { canals.push_back(canal); };
-        acceptor.OnCreditAmount = [this](TCCTalkAcceptor &, Currency amount) { amounts.push_back(amount); };
-        acceptor.OnError = [this](TCCTalkAcceptor &, TAcceptorError error) { errors.push_back(error); };
-        acceptor.OnStart = [this](TCCTalkAcceptor &) { ++starts; };
-        acceptor.OnStop = [this](TCCTalkAcceptor &) { ++stops; };
-        acceptor.OnEventCounter = [this](TCCTalkAcceptor &, int counter) { counters.push_back(counter); };
-        acceptor.OnEventsLost = [this](TCCTalkAcceptor &, int count) { lost.push_back(count); };
-        acceptor.setInhibitCheckInterval(0); // only where a test asks for it
-        acceptor.Loaded();
+        target.setReplyTimeout(1000);
+        target.setPollReplyTimeout(300);
+        target.setRestartInterval(300);
+        target.OnCreditCanal = [this](TCCTalkAcceptor &, int canal) { canals.push_back(canal); };
+        target.OnCreditAmount = [this](TCCTalkAcceptor &, Currency amount) { amounts.push_back(amount); };
+        target.OnError = [this](TCCTalkAcceptor &, TAcceptorError error) { errors.push_back(error); };
+        target.OnStart = [this](TCCTalkAcceptor &) { ++starts; };
+        target.OnStop = [this](TCCTalkAcceptor &) { ++stops; };
+        target.OnEventCounter = [this](TCCTalkAcceptor &, int counter) { counters.push_back(counter); };
+        target.OnEventsLost = [this](TCCTalkAcceptor &, int count) { lost.push_back(count); };
+        target.setInhibitCheckInterval(0); // only where a test asks for it
+        target.Loaded();
     }
 
     // Active and through at least one poll.
@@ -388,6 +393,17 @@ TEST_F(AcceptorOnLine, MoreEventsThanTheDeviceBuffersAreReportedLost)
     EXPECT_EQ(acceptor.EventCounter(), device->counter());
 }
 
+TEST_F(AcceptorOnLine, ADriverThatGoesAwayLeavesTheDeviceInhibited)
+{
+    open();
+    auto leaving = std::make_unique<TCCTalkAcceptor>();
+    configure(*leaving, SimulatedDevice::Kind::Coin);
+    leaving->setActive(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return deviceArmed(); }, 3000));
+    leaving.reset(); // its last frame goes out without the event loop
+    EXPECT_TRUE(QTest::qWaitFor([this] { return device->masks()[0] == 0 && device->masks()[1] == 0; }, 1000));
+}
+
 TEST_F(AcceptorOnLine, ThePollIntervalIncludesTheTimeOnTheLine)
 {
     // Replies take as long as the interval: polling from the start of each request gives one
@@ -466,6 +482,8 @@ TEST_F(AcceptorOnLine, SwitchedOffTheDeviceTakesNoMoneyAndTestModeDoesNotRestart
 TEST_F(AcceptorOnLine, ALineThatGoesAwayStopsTheDriver)
 {
     open();
+    if (!line->closingHangsUp())
+        GTEST_SKIP() << "this system's software serial lines cannot hang up";
     startPolling();
     line.reset(); // a USB adapter pulled out: the line hangs up
     ASSERT_TRUE(QTest::qWaitFor([this] { return !errors.empty(); }, 3000));
@@ -502,6 +520,8 @@ TEST_F(AcceptorOnLine, AHungUpLineCostsNoCpuOnOrOff)
     for (const bool switchOff : {false, true}) {
         SCOPED_TRACE(switchOff ? "switched off" : "polling");
         open();
+        if (!line->closingHangsUp())
+            GTEST_SKIP() << "this system's software serial lines cannot hang up";
         acceptor.setRestartInterval(100);
         startPolling();
         line.reset();

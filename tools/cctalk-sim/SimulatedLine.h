@@ -29,6 +29,8 @@ public:
     SimulatedLine(SimulatedDevice &device, Options options, QObject *parent = nullptr);
 
     QString devicePath() const;
+    // Whether destroying this line hangs it up for the host, as pulling a USB adapter does.
+    bool closingHangsUp() const { return m_line->closingHangsUp(); }
     SimulatedDevice &device() { return m_device; }
 
     // The next reply is not sent / is sent with a wrong checksum / is a NAK instead.

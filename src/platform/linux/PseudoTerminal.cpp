@@ -25,6 +25,7 @@ public:
 
     std::string devicePath() const override { return m_path; }
     int readHandle() const override { return m_master; }
+    bool closingHangsUp() const override { return true; }
 
     long read(char *buffer, std::size_t size) override
     {

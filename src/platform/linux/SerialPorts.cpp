@@ -1,9 +1,13 @@
 #include "platform/SerialPorts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace quaylo::platform {
 
@@ -60,6 +64,33 @@ std::vector<std::string> serialPorts(const std::string &root)
     for (const std::string &device : devices)
         ports.push_back("/dev/" + device);
     return ports;
+}
+
+std::chrono::milliseconds serialReadPollInterval()
+{
+    return std::chrono::milliseconds::zero();
+}
+
+bool writeSerialNow(std::intptr_t port, std::string_view bytes, std::chrono::milliseconds timeout)
+{
+    // The descriptor does not block: what the line cannot take yet is waited for with poll().
+    const int fd = static_cast<int>(port);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd writable{fd, POLLOUT, 0};
+        if (left.count() <= 0 || ::poll(&writable, 1, static_cast<int>(left.count())) < 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace quaylo::platform

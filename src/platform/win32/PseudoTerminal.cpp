@@ -54,6 +54,7 @@ public:
 
     std::string devicePath() const override { return m_devicePort; }
     int readHandle() const override { return -1; } // no descriptor to wait on: read() is polled
+    bool closingHangsUp() const override { return false; }
 
     long read(char *buffer, std::size_t size) override
     {
