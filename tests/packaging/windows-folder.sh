@@ -22,22 +22,36 @@ fail() {
 loaded_everything() {
   ! grep -E "import_dll|Qt platform plugin" "$work/err"
 }
+# Wine now and then fails to start a program at all; such a start is tried again, twice at most.
+# Any other failure stands.
+wine_start_failed() {
+  grep -q "wine: failed to map the shared user data" "$work/err"
+}
+run() {
+  attempt=1
+  while :; do
+    status=0
+    wine "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    if ! wine_start_failed || [ "$attempt" -ge 3 ]; then return "$status"; fi
+    attempt=$((attempt + 1))
+  done
+}
 
 for program in quaylo-registry.exe quaylo-journal.exe; do
-  wine "$program" --help >"$work/out" 2>"$work/err" </dev/null || fail "$program --help"
+  run "$program" --help || fail "$program --help"
   grep -qi usage "$work/out" || fail "$program printed no usage"
   loaded_everything || fail "$program"
   echo "ok: $program"
 done
 # Its --help is Qt's, which shows a message box where no console is attached: a refused option instead.
 status=0
-wine quaylo-diag.exe --timeout x >"$work/out" 2>"$work/err" </dev/null || status=$?
+run quaylo-diag.exe --timeout x || status=$?
 if [ "$status" -ne 2 ] || ! grep -q -- "--timeout wants seconds" "$work/err"; then
   fail "quaylo-diag.exe --timeout x"
 fi
 loaded_everything || fail "quaylo-diag.exe"
 echo "ok: quaylo-diag.exe"
-wine Shutdown.exe >"$work/out" 2>"$work/err" </dev/null || fail "Shutdown.exe without a request"
+run Shutdown.exe || fail "Shutdown.exe without a request"
 loaded_everything || fail "Shutdown.exe"
 echo "ok: Shutdown.exe"
 
@@ -49,10 +63,15 @@ end() {
 }
 stays_up() {
   program=$1
-  wine "$program" >"$work/out" 2>"$work/err" </dev/null &
-  pid=$!
-  sleep 8
-  kill -0 "$pid" 2>/dev/null || fail "$program ended by itself"
+  attempt=1
+  while :; do
+    wine "$program" >"$work/out" 2>"$work/err" </dev/null &
+    pid=$!
+    sleep 8
+    kill -0 "$pid" 2>/dev/null && break
+    if ! wine_start_failed || [ "$attempt" -ge 3 ]; then fail "$program ended by itself"; fi
+    attempt=$((attempt + 1))
+  done
   loaded_everything || fail "$program"
 }
 stays_up QuayloSC.exe

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QLocalSocket>
+#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -126,6 +127,19 @@ TCtrlAltDelRec ctrlAltDel(qint32 sequence, bool lock)
     record.Sequence = sequence;
     record.Lock = lock;
     return record;
+}
+
+// Whether a datagram sent from 127.0.0.2 arrives as sent from there: Wine reports every loopback
+// sender as 127.0.0.1.
+bool loopbackSendersKeepTheirAddress()
+{
+    QUdpSocket receiver;
+    QUdpSocket sender;
+    if (!receiver.bind(QHostAddress::LocalHost, 0) || !sender.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+        return false;
+    sender.writeDatagram(QByteArrayLiteral("probe"), QHostAddress::LocalHost, receiver.localPort());
+    return receiver.waitForReadyRead(2000)
+           && receiver.receiveDatagram().senderAddress() == QHostAddress(QStringLiteral("127.0.0.2"));
 }
 
 } // namespace
@@ -304,6 +318,8 @@ TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenTheP
 // editor's forgetting it lets another in.
 TEST_F(TerminalService, LearnsTheFirstServerThatAnnouncesItselfAndIgnoresOthersUntilItIsForgotten)
 {
+    if (!loopbackSendersKeepTheirAddress())
+        GTEST_SKIP() << "this system does not tell loopback senders apart";
     start();
     ASSERT_EQ(service->UDPServer.state(), QAbstractSocket::BoundState);
     const quint16 port = service->UDPServer.localPort();
