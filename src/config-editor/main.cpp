@@ -194,6 +194,7 @@ int main(int argc, char **argv)
         return ExitFailed;
     }
     useLogFormat();
+    useLogFile(QStringLiteral("QuayloConfig"));
     if (argc > 1) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("quaylo-config"));

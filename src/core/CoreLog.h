@@ -10,4 +10,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcCore)
 // overrides it); which categories speak is QT_LOGGING_RULES's business.
 void useLogFormat();
 
+// Where the system keeps no record of what a program prints (Windows), its log lines also go to
+// "<program>.log" in the log folder, bounded in size.
+void useLogFile(const QString &program);
+
 } // namespace quaylo

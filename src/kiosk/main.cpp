@@ -68,6 +68,7 @@ int main(int argc, char **argv)
     }
 
     useLogFormat();
+    useLogFile(QStringLiteral("Quaylo"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quaylo"));
     QApplication::setQuitOnLastWindowClosed(false);

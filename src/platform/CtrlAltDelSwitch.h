@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace quaylo::platform {
 
@@ -15,6 +16,8 @@ public:
     virtual bool setEnabled(bool enabled) = 0;
 };
 
-std::unique_ptr<CtrlAltDelSwitch> openCtrlAltDelSwitch();
+// None, with the reason in `error`, where the system has no switch (Windows: the optional library
+// is not in the program's folder).
+std::unique_ptr<CtrlAltDelSwitch> openCtrlAltDelSwitch(std::string &error);
 
 } // namespace quaylo::platform

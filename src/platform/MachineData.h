@@ -9,4 +9,8 @@ namespace quaylo::platform {
 // under ProgramData, not tied to any account's profile.
 std::string machineDataFolder();
 
+// The folder for the programs' log files, one per program; empty where the system keeps what a
+// program prints on standard error (Linux: the journal). Windows: "logs" in machineDataFolder().
+std::string logFolder();
+
 } // namespace quaylo::platform

@@ -67,6 +67,7 @@ int main(int argc, char **argv)
     // Before any thread exists: the stop signals are the host's alone.
     std::unique_ptr<platform::ServiceHost> host = platform::openServiceHost(kServiceName);
     useLogFormat();
+    useLogFile(QStringLiteral("QuayloSC"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-service"));
     if (hasArgument(argc, argv, "-install"))
@@ -79,7 +80,11 @@ int main(int argc, char **argv)
     parts.spooler = platform::openSpooler(error);
     if (!parts.spooler)
         qCWarning(lcService).noquote() << "no print spooler, so no print work:" << QString::fromStdString(error);
-    parts.ctrlAltDel = platform::openCtrlAltDelSwitch();
+    parts.ctrlAltDel = platform::openCtrlAltDelSwitch(error);
+    if (!parts.ctrlAltDel)
+        qCWarning(lcService).noquote()
+            << "Ctrl+Alt+Del cannot be switched off, the desktop policies alone limit the secure screen:"
+            << QString::fromStdString(error);
     parts.services = platform::openServiceControl(error);
     TQuayloService service(nullptr, std::move(parts));
     // The plain manager first, then the 64-bit view's; the plain one also makes the checks'

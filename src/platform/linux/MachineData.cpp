@@ -11,4 +11,9 @@ std::string machineDataFolder()
     return std::filesystem::absolute(systemRegistryFile()).parent_path().string();
 }
 
+std::string logFolder()
+{
+    return {};
+}
+
 } // namespace quaylo::platform

@@ -198,7 +198,7 @@ std::unique_ptr<ServiceControl> openServiceControl(std::string &error)
     return std::make_unique<SystemdServiceControl>();
 }
 
-std::unique_ptr<CtrlAltDelSwitch> openCtrlAltDelSwitch()
+std::unique_ptr<CtrlAltDelSwitch> openCtrlAltDelSwitch(std::string &)
 {
     return std::make_unique<SystemdCtrlAltDelSwitch>();
 }

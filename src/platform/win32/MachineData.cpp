@@ -19,4 +19,9 @@ std::string machineDataFolder()
     return path.empty() ? std::string("C:\\ProgramData\\Quaylo") : path;
 }
 
+std::string logFolder()
+{
+    return machineDataFolder() + "\\logs";
+}
+
 } // namespace quaylo::platform
