@@ -412,7 +412,9 @@ TEST_F(AcceptorOnLine, ThePollIntervalIncludesTheTimeOnTheLine)
     startPolling();
     const std::size_t before = polls();
     QTest::qWait(1200);
-    EXPECT_GE(polls() - before, 15U) << "about 20 expected; 10 when the exchange is added to the interval";
+    // Where replies are read a few milliseconds late (Windows polls the port): about 16, fewer on
+    // a loaded machine.
+    EXPECT_GE(polls() - before, 13U) << "about 20 expected; 10 when the exchange is added to the interval";
     EXPECT_TRUE(errors.empty());
 }
 
