@@ -15,6 +15,7 @@ struct Sink
 {
     QMutex mutex;
     std::unique_ptr<QFile> file;
+    qint64 fileBytes = 0; // kept here: asking the file system at each line is a call each time
     qint64 maxBytes = LogFile::DefaultMaxBytes;
     QtMessageHandler previous = nullptr;
     bool installed = false;
@@ -44,6 +45,7 @@ void startAgain(Sink &s)
     QFile::remove(older);
     QFile::rename(path, older);
     s.file = openForAppending(path); // none: lines go on to the previous handler only
+    s.fileBytes = 0;
 }
 
 void writeLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -53,10 +55,10 @@ void writeLine(QtMsgType type, const QMessageLogContext &context, const QString 
         const QMutexLocker lock(&s.mutex);
         if (s.file) {
             const QByteArray line = qFormatLogMessage(type, context, message).toUtf8() + '\n';
-            if (s.file->size() > 0 && s.file->size() + line.size() > s.maxBytes)
+            if (s.fileBytes > 0 && s.fileBytes + line.size() > s.maxBytes)
                 startAgain(s);
             if (s.file) {
-                s.file->write(line);
+                s.fileBytes += qMax<qint64>(s.file->write(line), 0);
                 s.file->flush();
             }
         }
@@ -75,6 +77,7 @@ bool LogFile::install(const QString &path, qint64 maxBytes)
     Sink &s = sink();
     {
         const QMutexLocker lock(&s.mutex);
+        s.fileBytes = file->size();
         s.file = std::move(file);
         s.maxBytes = maxBytes;
     }
