@@ -1,6 +1,7 @@
 #include "core/CoreLog.h"
 
 #include "core/LogFile.h"
+#include "core/SystemLogSink.h"
 #include "platform/MachineData.h"
 
 #include <QDir>
@@ -22,6 +23,12 @@ void useLogFile(const QString &program)
     const QString path = QDir(folder).filePath(program + QStringLiteral(".log"));
     if (!LogFile::install(path))
         qCWarning(lcCore).noquote() << "cannot write the log file" << QDir::toNativeSeparators(path);
+}
+
+void useSystemLog(const QString &source)
+{
+    if (auto log = platform::openSystemLog(source.toStdString()))
+        SystemLogSink::install(std::move(log));
 }
 
 } // namespace quaylo

@@ -14,4 +14,8 @@ void useLogFormat();
 // "<program>.log" in the log folder, bounded in size.
 void useLogFile(const QString &program);
 
+// A service's log lines from information up also go to the system's log under the source's name,
+// where the system keeps no record of what a service prints (Windows: the event log).
+void useSystemLog(const QString &source);
+
 } // namespace quaylo

@@ -14,9 +14,8 @@ using CleanProblems = std::vector<std::string>;
 // The traces a customer's browsing leaves in this account: cookies, cache, history and the
 // addresses typed into the address bar.
 //
-// A browser that still runs would write its traces back when it ends, so the Linux backend puts
-// off the profiles in use: they are cleaned by a later finishDeferred() once their browser has
-// ended.
+// A browser that still runs would write its traces back when it ends, so the profiles in use are
+// put off: they are cleaned by a later finishDeferred() once their browser has ended.
 class BrowserTraces
 {
 public:
@@ -24,7 +23,7 @@ public:
 
     virtual CleanProblems clearCookies() = 0;
     // Cache entries whose address (UTF-8) the filter takes. Where the cache cannot be searched by
-    // address (Linux), it goes whole.
+    // address (the browsers with profiles of their own), it goes whole.
     virtual CleanProblems clearCache(const std::function<bool(const std::string &address)> &takes) = 0;
     virtual CleanProblems clearHistory() = 0;
     virtual CleanProblems clearTypedUrls() = 0;
@@ -37,8 +36,9 @@ public:
     virtual CleanProblems dropDeferred() = 0;
 };
 
-// The traces of the account whose home folder is given (Linux; "" = this account's). Windows
-// cleans the current user's Internet settings and ignores the folder.
+// The traces of the account whose home folder (UTF-8; "" = this account's) is given. On Windows
+// that is the user profile folder, whose AppData holds the browsers' profiles; WinINet's traces
+// are always the current user's.
 std::unique_ptr<BrowserTraces> openBrowserTraces(const std::string &homeDirectory);
 
 } // namespace quaylo::platform

@@ -39,7 +39,8 @@ class WindowSystem
 public:
     virtual ~WindowSystem() = default;
 
-    // One snapshot of the top-level windows, in stacking or enumeration order.
+    // One snapshot of the top-level windows, in stacking or enumeration order. Of a hidden window
+    // only its handle and program may be read.
     virtual std::vector<WindowInfo> topLevelWindows() = 0;
     // Asks the window to close, the way its program expects (Windows: WM_CLOSE posted).
     virtual bool closeWindow(std::uintptr_t window) = 0;

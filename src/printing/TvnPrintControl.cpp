@@ -78,8 +78,14 @@ void TvnPrintControl::DeleteJob(const QString &printer, quint32 jobId)
 
 void TvnPrintControl::PausePrinter(const QString &printer)
 {
-    if (m_spooler && !m_spooler->pausePrinter(printer.toStdString()))
-        qCInfo(lcPrinting).noquote() << "the spooler did not pause" << printer;
+    if (!m_spooler)
+        return;
+    if (m_spooler->pausePrinter(printer.toStdString())) {
+        m_pauseRefused.remove(printer);
+    } else if (!m_pauseRefused.contains(printer)) {
+        m_pauseRefused.insert(printer);
+        qCInfo(lcPrinting).noquote() << "the spooler did not pause" << printer << "(not said again until it does)";
+    }
 }
 
 void TvnPrintControl::ResumePrinter(const QString &printer)

@@ -2,6 +2,7 @@
 
 #include "platform/Spooler.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,8 @@ public:
     void ResumeJob(const QString &printer, quint32 jobId);
     void RestartJob(const QString &printer, quint32 jobId);
     void DeleteJob(const QString &printer, quint32 jobId);
+    // Asked again every half second while the printer is idle: a refusal is logged once, until
+    // the spooler pauses that printer again.
     void PausePrinter(const QString &printer);
     void ResumePrinter(const QString &printer);
     // The jobs of this computer, of one user (letter case aside) or of everyone for an empty user.
@@ -80,6 +83,7 @@ private:
     platform::Spooler *m_spooler;
     LocalMachineIdentity m_identity;
     std::vector<Job> m_jobs;
+    QSet<QString> m_pauseRefused;
 };
 
 } // namespace quaylo

@@ -10,6 +10,7 @@
 #include "service/TQuayloService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
 
 #include <cstdio>
@@ -49,7 +50,8 @@ int installOrUninstall(int argc, char **argv, bool install)
     auto services = platform::openServiceControl(error);
     bool done = false;
     if (services && install) {
-        done = services->install(kManagerName, kDisplayName, QCoreApplication::applicationFilePath().toStdString());
+        done = services->install(kManagerName, kDisplayName,
+                                 QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
     } else if (services) {
         TQuayloService service(nullptr, {});
         service.ServiceBeforeUninstall();
@@ -68,6 +70,7 @@ int main(int argc, char **argv)
     std::unique_ptr<platform::ServiceHost> host = platform::openServiceHost(kServiceName);
     useLogFormat();
     useLogFile(QStringLiteral("QuayloSC"));
+    useSystemLog(QString::fromLatin1(kManagerName));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quaylo-service"));
     if (hasArgument(argc, argv, "-install"))

@@ -5,6 +5,7 @@
 
 #include "support/BusRecorder.h"
 #include "support/FakeSpooler.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,26 @@ TEST_F(PrintControlTest, SwitchingOffStopsTheWatchBetweenLooks)
     EXPECT_TRUE(spooler->watching);
     monitor->setActive(false);
     EXPECT_FALSE(spooler->watching);
+}
+
+TEST_F(PrintControlTest, APrinterTheSpoolerWillNotPauseIsLoggedOnceUntilItPausesAgain)
+{
+    TvnPrintControl control(spooler, kHere);
+    const auto refusals = [] { return LogCapture::lines().filter(QStringLiteral("did not pause Laser ")).size(); };
+    LogCapture log;
+    LogCapture::lines().clear();
+    spooler->refusePause = true;
+    for (int tick = 0; tick < 5; ++tick)
+        control.PausePrinter(QStringLiteral("Laser"));
+    control.PausePrinter(QStringLiteral("Laser1"));
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("did not pause Laser1")).size(), 1)
+        << "each printer for itself";
+
+    spooler->refusePause = false;
+    control.PausePrinter(QStringLiteral("Laser"));
+    spooler->refusePause = true;
+    control.PausePrinter(QStringLiteral("Laser"));
+    EXPECT_EQ(refusals(), 2) << "a refusal after a pause is news again";
+    EXPECT_EQ(spooler->done.size(), 8U) << "the spooler is still asked at every tick";
 }

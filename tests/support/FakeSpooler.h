@@ -28,7 +28,10 @@ public:
     bool releaseJob(const std::string &printer, std::uint32_t job) override { return record("release", printer, job); }
     bool cancelJob(const std::string &printer, std::uint32_t job) override { return record("cancel", printer, job); }
     bool restartJob(const std::string &printer, std::uint32_t job) override { return record("restart", printer, job); }
-    bool pausePrinter(const std::string &printer) override { return record("pause-printer", printer, 0); }
+    bool pausePrinter(const std::string &printer) override
+    {
+        return record("pause-printer", printer, 0) && !refusePause;
+    }
     bool resumePrinter(const std::string &printer) override { return record("resume-printer", printer, 0); }
     void startWatch(std::function<void()> wake) override { m_wake = std::move(wake); }
     void setWatching(bool on) override { watching = on; }
@@ -50,6 +53,7 @@ public:
     std::vector<platform::JobNotice> pending;
     std::vector<std::string> done;
     bool watching = false;
+    bool refusePause = false;
 
 private:
     std::function<void()> m_wake;

@@ -1,14 +1,22 @@
 #include "platform/BrowserTraces.h"
 
+#include "platform/BrowserProfileTraces.h"
 #include "platform/win32/Utf16.h"
 
 #include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+// The URL history's GUIDs are in no import library: defined here, after the headers whose GUIDs
+// the libraries do define.
 #include <initguid.h>
 #include <shlguid.h>
 #include <urlhist.h>
 #include <wininet.h>
 
 #include <cwchar>
+#include <filesystem>
 #include <vector>
 
 namespace quaylo::platform {
@@ -67,7 +75,9 @@ private:
     CleanProblems &m_problems;
 };
 
-class Win32BrowserTraces : public BrowserTraces
+// The traces Windows' own Internet stack keeps for the current user (Internet Explorer and what
+// else uses WinINet).
+class WinInetTraces : public BrowserTraces
 {
 public:
     CleanProblems clearCookies() override
@@ -127,11 +137,85 @@ public:
     CleanProblems dropDeferred() override { return {}; }
 };
 
+namespace fs = std::filesystem;
+
+fs::path knownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR folder = nullptr;
+    fs::path path;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &folder)))
+        path = folder;
+    CoTaskMemFree(folder);
+    return path;
+}
+
+// A running Firefox holds its profile's parent.lock, a running Chromium its user data folder's
+// lockfile, open without sharing; a file left by a crash opens.
+bool lockHeldOpen(const fs::path &lock)
+{
+    HANDLE handle = CreateFileW(lock.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_LOCK_VIOLATION;
+}
+
+std::vector<BrowserProfile> findProfiles(const fs::path &roaming, const fs::path &local)
+{
+    std::vector<BrowserProfile> profiles =
+        firefoxProfiles(roaming / "Mozilla/Firefox", local / "Mozilla/Firefox/Profiles", "parent.lock");
+    // Chromium keeps a profile's caches inside it on Windows.
+    const auto caches = [](const fs::path &profile) {
+        return std::vector<fs::path>{profile / "Cache", profile / "Code Cache", profile / "GPUCache"};
+    };
+    for (const char *vendor : {"Google/Chrome", "Microsoft/Edge", "Chromium"}) {
+        std::vector<BrowserProfile> more = chromiumProfiles(local / vendor / "User Data", "lockfile", caches);
+        profiles.insert(profiles.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return profiles;
+}
+
+// WinINet's traces and those of the browsers with profiles of their own.
+class Win32BrowserTraces : public BrowserTraces
+{
+public:
+    Win32BrowserTraces(fs::path roaming, fs::path local)
+        : m_profiles([roaming = std::move(roaming), local = std::move(local)] { return findProfiles(roaming, local); },
+                     lockHeldOpen)
+    {}
+
+    CleanProblems clearCookies() override { return both(m_winInet.clearCookies(), m_profiles.clearCookies()); }
+    CleanProblems clearCache(const std::function<bool(const std::string &)> &takes) override
+    {
+        return both(m_winInet.clearCache(takes), m_profiles.clearCache(takes));
+    }
+    CleanProblems clearHistory() override { return both(m_winInet.clearHistory(), m_profiles.clearHistory()); }
+    CleanProblems clearTypedUrls() override { return both(m_winInet.clearTypedUrls(), m_profiles.clearTypedUrls()); }
+    CleanProblems finishDeferred() override { return m_profiles.finishDeferred(); }
+    bool hasDeferred() const override { return m_profiles.hasDeferred(); }
+    CleanProblems dropDeferred() override { return m_profiles.dropDeferred(); }
+
+private:
+    static CleanProblems both(CleanProblems first, CleanProblems second)
+    {
+        first.insert(first.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+        return first;
+    }
+
+    WinInetTraces m_winInet;
+    BrowserProfileTraces m_profiles;
+};
+
 } // namespace
 
-std::unique_ptr<BrowserTraces> openBrowserTraces(const std::string &)
+std::unique_ptr<BrowserTraces> openBrowserTraces(const std::string &homeDirectory)
 {
-    return std::make_unique<Win32BrowserTraces>();
+    if (homeDirectory.empty())
+        return std::make_unique<Win32BrowserTraces>(knownFolder(FOLDERID_RoamingAppData),
+                                                    knownFolder(FOLDERID_LocalAppData));
+    const fs::path home = win32::toWide(homeDirectory);
+    return std::make_unique<Win32BrowserTraces>(home / "AppData/Roaming", home / "AppData/Local");
 }
 
 } // namespace quaylo::platform

@@ -1,5 +1,6 @@
 #include "platform/ServiceControl.h"
 
+#include "platform/win32/EventMessages.h"
 #include "platform/win32/Utf16.h"
 
 #include <windows.h>
@@ -94,12 +95,18 @@ public:
         const ScHandle service(CreateServiceW(manager.get(), win32::toWide(name).c_str(), win32::toWide(displayName).c_str(),
                                               SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START,
                                               SERVICE_ERROR_NORMAL, command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-        return static_cast<bool>(service);
+        if (!service)
+            return false;
+        // The service's lines in the event log read as they were written only with its messages.
+        if (win32::registerEventSource(win32::toWide(name), win32::toWide(program)))
+            return true;
+        DeleteService(service.get());
+        return false;
     }
     bool uninstall(const std::string &name) override
     {
         const ScHandle service = openService(name, DELETE);
-        return service && DeleteService(service.get());
+        return service && DeleteService(service.get()) && win32::unregisterEventSource(win32::toWide(name));
     }
 };
 

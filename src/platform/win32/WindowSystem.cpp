@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <unordered_map>
+
 namespace quaylo::platform {
 
 namespace {
@@ -56,44 +58,66 @@ BOOL CALLBACK collect(HWND window, LPARAM list)
     return TRUE;
 }
 
-WindowInfo read(HWND window, HWND foreground, bool withChildren)
+// What a window shows of itself on every look: cheap to read. Of a hidden window, which is never
+// looked at closer, only who owns it: the desktop holds many more hidden windows than shown ones.
+WindowInfo readOutline(HWND window, HWND foreground)
 {
     WindowInfo info;
     info.handle = reinterpret_cast<std::uintptr_t>(window);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     info.pid = pid;
+    info.visible = IsWindowVisible(window) != FALSE;
+    if (!info.visible)
+        return info;
     info.caption = windowText(window);
     info.className = classOf(window);
-    info.visible = IsWindowVisible(window) != FALSE;
     info.foreground = window == foreground;
-    if (!withChildren)
-        return info;
-    info.executable = executableOf(pid);
+    return info;
+}
+
+// Its program's file and its named children: a process to open and a walk over every child.
+void readDetails(HWND window, WindowInfo &info)
+{
+    info.executable = executableOf(info.pid);
     std::vector<HWND> children;
     EnumChildWindows(window, collect, reinterpret_cast<LPARAM>(&children));
     for (HWND child : children) {
-        WindowInfo named = read(child, foreground, false);
+        WindowInfo named = readOutline(child, nullptr);
         if (named.visible && !named.caption.empty() && !named.className.empty())
             info.children.push_back(std::move(named));
     }
-    return info;
 }
 
 class Win32WindowSystem : public WindowSystem
 {
 public:
+    // The details of a shown window are read when it is first seen and again only when its caption
+    // changes (a dialog that turns into another), as a look every tick at every window's process
+    // and children would cost the kiosk far more than the windows change.
     std::vector<WindowInfo> topLevelWindows() override
     {
         std::vector<HWND> windows;
         EnumWindows(collect, reinterpret_cast<LPARAM>(&windows));
         const HWND foreground = GetForegroundWindow();
         std::vector<WindowInfo> result;
+        result.reserve(windows.size());
+        std::unordered_map<HWND, WindowInfo> known;
         for (HWND window : windows) {
-            // Child windows are read for shown windows only: the others are never looked at.
-            const bool shown = IsWindowVisible(window) != FALSE;
-            result.push_back(read(window, foreground, shown));
+            WindowInfo info = readOutline(window, foreground);
+            if (info.visible) {
+                const auto found = m_known.find(window);
+                if (found != m_known.end() && sameWindow(found->second, info)) {
+                    info.executable = found->second.executable;
+                    info.children = found->second.children;
+                } else {
+                    readDetails(window, info);
+                }
+                known.emplace(window, info);
+            }
+            result.push_back(std::move(info));
         }
+        m_known = std::move(known);
         return result;
     }
 
@@ -122,6 +146,15 @@ public:
     }
 
     std::uint32_t currentProcessId() override { return GetCurrentProcessId(); }
+
+private:
+    // A handle that a new window of another program took over is a new window.
+    static bool sameWindow(const WindowInfo &seen, const WindowInfo &now)
+    {
+        return seen.pid == now.pid && seen.caption == now.caption && seen.className == now.className;
+    }
+
+    std::unordered_map<HWND, WindowInfo> m_known; // the shown windows of the last look
 };
 
 } // namespace

@@ -2,53 +2,19 @@
 // and Chromium's, cache folders and the lock links a running browser holds.
 #include "platform/BrowserTraces.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "../BrowserProfileFixture.h"
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
 using quaylo::platform::openBrowserTraces;
+
+using namespace browser_fixture;
 
 namespace {
 
 const auto everything = [](const std::string &) { return true; };
-
-void exec(const fs::path &file, const std::string &sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char *message = nullptr;
-    const int status = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(status, SQLITE_OK) << text;
-}
-
-long long count(const fs::path &file, const std::string &query)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
-void write(const fs::path &file, const std::string &text = "x")
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
 
 // A process that stands for a running browser until it is ended.
 class StandInBrowser
@@ -92,54 +58,18 @@ protected:
     void makeFirefoxProfile()
     {
         firefox = home / ".mozilla/firefox/ab12cd.default-esr";
-        fs::create_directories(firefox);
-        write(home / ".mozilla/firefox/profiles.ini",
-              "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default-esr\nIsRelative=1\nPath=ab12cd.default-esr\n");
-        exec(firefox / "cookies.sqlite",
-             "CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, host TEXT, name TEXT, value TEXT);"
-             "INSERT INTO moz_cookies (host, name, value) VALUES ('.shop.example', 'sid', 'secret'), ('.mail.example', 'a', 'b');");
-        exec(firefox / "places.sqlite",
-             "PRAGMA journal_mode = WAL;"
-             "CREATE TABLE moz_origins (id INTEGER PRIMARY KEY, host TEXT);"
-             "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, visit_count INTEGER, last_visit_date INTEGER,"
-             " typed INTEGER, origin_id INTEGER);"
-             "CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, place_id INTEGER, visit_date INTEGER);"
-             "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, fk INTEGER, title TEXT);"
-             "CREATE TABLE moz_keywords (id INTEGER PRIMARY KEY, keyword TEXT, place_id INTEGER);"
-             "CREATE TABLE moz_inputhistory (place_id INTEGER, input TEXT);"
-             "INSERT INTO moz_origins VALUES (1, 'site.example'), (2, 'bank.example');"
-             "INSERT INTO moz_places VALUES (1, 'https://site.example/', 4, 99, 1, 1), (2, 'https://bank.example/', 2, 98, 1, 2);"
-             "INSERT INTO moz_historyvisits (place_id, visit_date) VALUES (1, 5), (1, 6), (2, 7);"
-             "INSERT INTO moz_bookmarks VALUES (10, NULL, 'menu'), (11, 1, 'Site');"
-             "INSERT INTO moz_inputhistory VALUES (2, 'ban');");
-        exec(firefox / "formhistory.sqlite",
-             "CREATE TABLE moz_formhistory (id INTEGER PRIMARY KEY, fieldname TEXT, value TEXT);"
-             "INSERT INTO moz_formhistory (fieldname, value) VALUES ('email', 'someone@example.org');");
-        write(firefox / "sessionstore.jsonlz4");
-        write(firefox / "sessionstore-backups/recovery.jsonlz4");
-        write(home / ".cache/mozilla/firefox/ab12cd.default-esr/cache2/entries/0A1B");
+        firefoxCache = home / ".cache/mozilla/firefox/ab12cd.default-esr/cache2/entries/0A1B";
+        browser_fixture::makeFirefoxProfile(home / ".mozilla/firefox", "ab12cd.default-esr", firefoxCache);
     }
 
     void makeChromiumProfile()
     {
         chromium = home / ".config/chromium/Default";
-        write(chromium / "Preferences", "{}");
-        write(chromium / "Bookmarks", "{\"roots\":{}}");
-        write(chromium / "Visited Links");
-        write(chromium / "Sessions/Session_13300000000000000");
-        fs::create_directories(chromium / "Network");
-        exec(chromium / "Network/Cookies",
-             "CREATE TABLE cookies (host_key TEXT, name TEXT, value TEXT);"
-             "INSERT INTO cookies VALUES ('.shop.example', 'sid', 'secret');");
-        exec(chromium / "History",
-             "CREATE TABLE urls (id INTEGER PRIMARY KEY, url TEXT, typed_count INTEGER);"
-             "CREATE TABLE visits (id INTEGER PRIMARY KEY, url INTEGER);"
-             "INSERT INTO urls VALUES (1, 'https://site.example/', 3);"
-             "INSERT INTO visits (url) VALUES (1), (1);");
-        write(home / ".cache/chromium/Default/Cache/Cache_Data/data_0");
+        chromiumCache = home / ".cache/chromium/Default/Cache/Cache_Data/data_0";
+        browser_fixture::makeChromiumProfile(chromium, chromiumCache);
     }
 
-    fs::path home, firefox, chromium;
+    fs::path home, firefox, firefoxCache, chromium, chromiumCache;
 };
 
 TEST_F(BrowserTracesTest, CookiesHistoryAndCacheGoBookmarksStay)
@@ -148,35 +78,9 @@ TEST_F(BrowserTracesTest, CookiesHistoryAndCacheGoBookmarksStay)
     for (const auto &problems : {traces->clearCookies(), traces->clearCache(everything), traces->clearHistory(), traces->clearTypedUrls()})
         EXPECT_TRUE(problems.empty()) << problems.front();
 
-    const struct
-    {
-        fs::path file;
-        const char *query;
-        long long expected;
-    } rows[] = {
-        {firefox / "cookies.sqlite", "SELECT count(*) FROM moz_cookies", 0},
-        {firefox / "places.sqlite", "SELECT count(*) FROM moz_historyvisits", 0},
-        {firefox / "places.sqlite", "SELECT count(*) FROM moz_inputhistory", 0},
-        // The bookmarked place stays, without its visits; the other goes with its origin.
-        {firefox / "places.sqlite", "SELECT count(*) FROM moz_places", 1},
-        {firefox / "places.sqlite", "SELECT visit_count + typed + ifnull(last_visit_date, 0) FROM moz_places WHERE id = 1", 0},
-        {firefox / "places.sqlite", "SELECT count(*) FROM moz_bookmarks", 2},
-        {firefox / "places.sqlite", "SELECT count(*) FROM moz_origins", 1},
-        {firefox / "formhistory.sqlite", "SELECT count(*) FROM moz_formhistory", 0},
-        {chromium / "Network/Cookies", "SELECT count(*) FROM cookies", 0},
-        {chromium / "History", "SELECT count(*) FROM urls", 0},
-        {chromium / "History", "SELECT count(*) FROM visits", 0},
-    };
-    for (const auto &row : rows)
-        EXPECT_EQ(count(row.file, row.query), row.expected) << row.file << ": " << row.query;
-    EXPECT_FALSE(fs::exists(firefox / "sessionstore.jsonlz4"));
-    EXPECT_TRUE(fs::is_empty(firefox / "sessionstore-backups"));
-    EXPECT_TRUE(fs::is_empty(home / ".cache/mozilla/firefox/ab12cd.default-esr"));
-    EXPECT_FALSE(fs::exists(chromium / "Visited Links"));
-    EXPECT_TRUE(fs::is_empty(chromium / "Sessions"));
-    EXPECT_TRUE(fs::exists(chromium / "Bookmarks"));
-    EXPECT_TRUE(fs::exists(chromium / "Preferences"));
-    EXPECT_TRUE(fs::is_empty(home / ".cache/chromium/Default"));
+    expectFirefoxCleaned(firefox, firefoxCache);
+    expectChromiumCleaned(chromium, chromiumCache);
+    EXPECT_TRUE(fs::is_directory(home / ".cache/chromium/Default")) << "the cache folder itself stays";
     EXPECT_FALSE(traces->hasDeferred());
 }
 

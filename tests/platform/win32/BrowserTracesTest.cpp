@@ -1,6 +1,9 @@
 // The Windows clean-up against the real WinINet cache and registry (under Wine some calls are
-// stubs: each step must still end and hand on to the next).
+// stubs: each step must still end and hand on to the next), and of the browsers' own profiles
+// under a user folder made here.
 #include "platform/BrowserTraces.h"
+
+#include "../BrowserProfileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Puts one entry for the address into the Internet cache, as a browser would.
 bool cacheEntry(const std::wstring &address, DWORD kind = NORMAL_CACHE_ENTRY)
@@ -103,6 +108,71 @@ TEST(BrowserTraces, CookiesGoAndTheStepsAfterAStubbedOneStillRun)
     EXPECT_TRUE(traces->clearTypedUrls().empty());
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\TypedURLs", 0, KEY_READ, &key),
               ERROR_SUCCESS);
+}
+
+// A user folder (with a name outside ASCII) whose AppData holds a Firefox and an Edge profile.
+class BrowserProfilesOnWindows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = fs::temp_directory_path() / fs::path(u8"quaylo-J\u00fcrgen-");
+        home += std::to_string(GetCurrentProcessId());
+        fs::remove_all(home);
+        const fs::path local = home / "AppData/Local";
+        firefox = home / "AppData/Roaming/Mozilla/Firefox/Profiles/ab12cd.default-release";
+        firefoxCache = local / "Mozilla/Firefox/Profiles/ab12cd.default-release/cache2/entries/0A1B";
+        browser_fixture::makeFirefoxProfile(home / "AppData/Roaming/Mozilla/Firefox", "Profiles/ab12cd.default-release",
+                                            firefoxCache);
+        edgeData = local / "Microsoft/Edge/User Data";
+        edge = edgeData / "Default";
+        edgeCache = edge / "Cache/Cache_Data/data_0";
+        browser_fixture::makeChromiumProfile(edge, edgeCache);
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    std::string homeText() const { return browser_fixture::utf8(home); }
+
+    fs::path home, firefox, firefoxCache, edgeData, edge, edgeCache;
+};
+
+TEST_F(BrowserProfilesOnWindows, FirefoxAndEdgeProfilesAreCleanedBookmarksStay)
+{
+    auto traces = quaylo::platform::openBrowserTraces(homeText());
+    for (const auto &problems : {traces->clearCookies(), traces->clearCache([](const std::string &) { return true; }),
+                                 traces->clearTypedUrls()})
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    for (const auto &problem : traces->clearHistory())
+        EXPECT_EQ(problem.find("AppData"), std::string::npos) << problem;
+
+    browser_fixture::expectFirefoxCleaned(firefox, firefoxCache);
+    browser_fixture::expectChromiumCleaned(edge, edgeCache);
+    EXPECT_TRUE(fs::is_directory(edge / "Cache")) << "the cache folder itself stays";
+    EXPECT_FALSE(traces->hasDeferred());
+}
+
+TEST_F(BrowserProfilesOnWindows, ARunningEdgeIsCleanedOnceItHasEnded)
+{
+    // A running Edge holds its lockfile open without sharing; one left by a crash locks nothing.
+    browser_fixture::write(home / "AppData/Roaming/Mozilla/Firefox/Profiles/ab12cd.default-release/parent.lock");
+    const fs::path lockfile = edgeData / "lockfile";
+    browser_fixture::write(lockfile);
+    HANDLE running = CreateFileW(lockfile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+
+    auto traces = quaylo::platform::openBrowserTraces(homeText());
+    EXPECT_TRUE(traces->clearCookies().empty());
+    EXPECT_EQ(browser_fixture::count(firefox / "cookies.sqlite", "SELECT count(*) FROM moz_cookies"), 0);
+    EXPECT_EQ(browser_fixture::count(edge / "Network/Cookies", "SELECT count(*) FROM cookies"), 1);
+    ASSERT_TRUE(traces->hasDeferred());
+    EXPECT_TRUE(traces->finishDeferred().empty());
+    EXPECT_TRUE(traces->hasDeferred()) << "Edge still runs";
+
+    CloseHandle(running);
+    EXPECT_TRUE(traces->finishDeferred().empty());
+    EXPECT_FALSE(traces->hasDeferred());
+    EXPECT_EQ(browser_fixture::count(edge / "Network/Cookies", "SELECT count(*) FROM cookies"), 0);
 }
 
 } // namespace

@@ -33,8 +33,17 @@ TEST(Win32Service, IsInstalledStartedStoppedAndUninstalled)
     services->uninstall(name); // a leftover of an interrupted run
     ASSERT_FALSE(services->installed(name));
 
-    ASSERT_TRUE(services->install(name, "Quaylo test service", besideThisProgram("service_standin.exe")));
+    const std::string program = besideThisProgram("service_standin.exe");
+    ASSERT_TRUE(services->install(name, "Quaylo test service", program));
     EXPECT_TRUE(services->installed(name));
+    // Its event log source names the program, whose messages show the service's lines.
+    const wchar_t *source = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\QuayloTestService";
+    wchar_t messages[MAX_PATH] = {};
+    DWORD size = sizeof messages;
+    ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, source, L"EventMessageFile", RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                           nullptr, messages, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(messages), std::wstring(program.begin(), program.end())) << "the test's folder is ASCII";
     EXPECT_EQ(services->state(name), ServiceState::Stopped);
     ASSERT_TRUE(services->start(name));
     EXPECT_EQ(services->state(name), ServiceState::Running);
@@ -43,6 +52,8 @@ TEST(Win32Service, IsInstalledStartedStoppedAndUninstalled)
     EXPECT_TRUE(services->uninstall(name));
     EXPECT_FALSE(services->installed(name));
     EXPECT_EQ(services->state(name), ServiceState::Unknown);
+    HKEY gone = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, source, 0, KEY_READ, &gone), ERROR_SUCCESS);
 }
 
 TEST(Win32Service, AStopIsWaitedForThoughTheServiceAsksForAnAbsurdWait)

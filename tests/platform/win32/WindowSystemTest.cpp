@@ -120,3 +120,51 @@ TEST(Win32Windows, APingIsAnsweredByAPumpingWindowAndTimesOutOnAHungOne)
         CloseHandle(thread.release);
     }
 }
+
+namespace {
+
+std::optional<WindowInfo> findByHandle(quaylo::platform::WindowSystem &system, HWND window)
+{
+    for (WindowInfo &info : system.topLevelWindows()) {
+        if (info.handle == reinterpret_cast<std::uintptr_t>(window))
+            return std::move(info);
+    }
+    return std::nullopt;
+}
+
+HWND makeWindow(const wchar_t *caption, HWND parent)
+{
+    const DWORD style = WS_VISIBLE | (parent ? WS_CHILD : WS_OVERLAPPEDWINDOW);
+    return CreateWindowExW(0, L"STATIC", caption, style, 0, 0, 100, 40, parent, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+TEST(Win32Windows, AWindowsChildrenAreReadAgainOnlyWhenItsCaptionChanges)
+{
+    std::string error;
+    auto system = quaylo::platform::openWindowSystem("", error);
+    ASSERT_TRUE(system);
+    HWND dialog = makeWindow(L"Setup", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    makeWindow(L"Next", dialog);
+
+    auto seen = findByHandle(*system, dialog);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->children.size(), 1U);
+    EXPECT_EQ(seen->children.front().caption, "Next");
+    EXPECT_NE(seen->executable, "~");
+
+    makeWindow(L"Cancel", dialog);
+    seen = findByHandle(*system, dialog);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->children.size(), 1U) << "an unchanged window is not read again";
+    EXPECT_NE(seen->executable, "") << "what was read is kept";
+
+    SetWindowTextW(dialog, L"Setup - step 2");
+    seen = findByHandle(*system, dialog);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->caption, "Setup - step 2");
+    EXPECT_EQ(seen->children.size(), 2U);
+    DestroyWindow(dialog);
+}
