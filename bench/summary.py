@@ -2,7 +2,8 @@
 """The goals of the benchmarks next to their yardsticks, from one run's JSON results.
 
 Usage: bench/summary.py RESULTS_DIR, holding framing.json, profile.json, coin_latency.json (Google
-Benchmark's --benchmark_out), kiosk_idle.json (bench/kiosk-idle) and kiosk_start.json (bench/kiosk-start).
+Benchmark's --benchmark_out), kiosk_idle.json (bench/kiosk-idle), kiosk_start.json (bench/kiosk-start)
+and kiosk_wine.json (bench/kiosk-on-wine).
 Exits 1 when a goal is missed.
 """
 import json
@@ -96,5 +97,18 @@ if start_path.exists():
     own = start["first_paint_ms"] - start["yardstick_ms"]
     report(f"kiosk start to its logon screen's first paint: {start['first_paint_ms']} ms, a minimal Qt window "
            f"{start['yardstick_ms']} ms, the kiosk's own share {own} ms (goal <= 100)", own <= 100)
+
+wine_path = results / "kiosk_wine.json"
+if wine_path.exists():
+    wine = json.loads(wine_path.read_text())
+    linux_start = json.loads(start_path.read_text())["first_paint_ms"] if start_path.exists() else None
+    linux_idle = json.loads(idle_path.read_text()) if idle_path.exists() else None
+    beside = f" (the Linux kiosk {linux_start} ms)" if linux_start is not None else ""
+    print(f"       Quaylo.exe under Wine: start to its logon screen's first paint {wine['first_paint_ms']} ms{beside}")
+    beside = (f" (the Linux kiosk {linux_idle['wakeups_per_s']:.2f} and {linux_idle['cpu_percent']:.3f} %)"
+              if linux_idle else "")
+    print(f"       Quaylo.exe under Wine, idle on its logon screen: {wine['wakeups_per_s']:.2f} wake-ups a second, "
+          f"CPU {wine['cpu_percent']:.3f} % and Wine's server {wine['wineserver_cpu_percent']:.3f} %{beside}; "
+          "each call into Wine's server is a wake-up here, a system call on Windows")
 
 sys.exit(1 if missed else 0)

@@ -2,8 +2,10 @@
 
 #include "RegFile.h"
 #include "RegistryCommands.h"
+#include "platform/PrivateFile.h"
 #include "settings/LocalSettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace quaylo {
@@ -36,14 +38,10 @@ bool exportSettings(platform::Registry &registry, const QString &file, QString &
         return false;
     }
     const std::vector<std::uint8_t> bytes = regtool::encodeRegFile(regtool::formatRegText(document));
-    QFile out(file);
-    // Made private before the first byte goes in.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<qint64>(bytes.size()))
-               != static_cast<qint64>(bytes.size())
-        || !out.flush()) {
-        error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    // The settings hold passwords: private to this account from the file's first moment on.
+    std::string failure;
+    if (!platform::writePrivateFile(QDir::toNativeSeparators(file).toStdString(), std::string(bytes.begin(), bytes.end()), failure)) {
+        error = QStringLiteral("cannot write %1: %2").arg(file, QString::fromStdString(failure));
         return false;
     }
     return true;
