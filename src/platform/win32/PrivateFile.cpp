@@ -1,5 +1,6 @@
 #include "platform/PrivateFile.h"
 
+#include "platform/win32/TokenUser.h"
 #include "platform/win32/Utf16.h"
 
 #include <windows.h>
@@ -18,26 +19,6 @@ std::string lastError(const char *what)
     return std::string(what) + " failed with error " + std::to_string(GetLastError());
 }
 
-// The account of this process, as its token names it.
-std::vector<BYTE> currentUser()
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> user(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size))
-        user.clear();
-    CloseHandle(token);
-    return user;
-}
-
-PSID sidOf(std::vector<BYTE> &user)
-{
-    return reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid;
-}
-
 struct LocalFreeDeleter
 {
     void operator()(void *p) const { LocalFree(p); }
@@ -47,7 +28,7 @@ struct LocalFreeDeleter
 
 bool writePrivateFile(const std::string &path, const std::string &content, std::string &error)
 {
-    std::vector<BYTE> user = currentUser();
+    std::vector<BYTE> user = win32::tokenUserOf(GetCurrentProcess());
     if (user.empty()) {
         error = lastError("reading this account");
         return false;
@@ -59,7 +40,7 @@ bool writePrivateFile(const std::string &path, const std::string &content, std::
     access.grfInheritance = NO_INHERITANCE;
     access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
     access.Trustee.TrusteeType = TRUSTEE_IS_USER;
-    access.Trustee.ptstrName = static_cast<LPWSTR>(sidOf(user));
+    access.Trustee.ptstrName = static_cast<LPWSTR>(win32::sidOf(user));
     PACL rawAcl = nullptr;
     if (SetEntriesInAclW(1, &access, nullptr, &rawAcl) != ERROR_SUCCESS) {
         error = "making the access list failed";
@@ -99,7 +80,7 @@ bool writePrivateFile(const std::string &path, const std::string &content, std::
 
 bool isPrivateFile(const std::string &path)
 {
-    std::vector<BYTE> user = currentUser();
+    std::vector<BYTE> user = win32::tokenUserOf(GetCurrentProcess());
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
     if (user.empty()
@@ -118,7 +99,7 @@ bool isPrivateFile(const std::string &path)
             return false;
         const auto *header = static_cast<ACE_HEADER *>(ace);
         if (header->AceType == ACCESS_ALLOWED_ACE_TYPE
-            && !EqualSid(reinterpret_cast<PSID>(&static_cast<ACCESS_ALLOWED_ACE *>(ace)->SidStart), sidOf(user)))
+            && !EqualSid(reinterpret_cast<PSID>(&static_cast<ACCESS_ALLOWED_ACE *>(ace)->SidStart), win32::sidOf(user)))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/ProcessList.h"
 
+#include "platform/win32/TokenUser.h"
 #include "platform/win32/Utf16.h"
 
 #include <windows.h>
@@ -12,24 +13,9 @@ namespace quaylo::platform {
 
 namespace {
 
-std::vector<BYTE> userOf(HANDLE process)
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
-        return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> user(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size))
-        user.clear();
-    CloseHandle(token);
-    return user;
-}
-
 bool sameAccount(const std::vector<BYTE> &a, const std::vector<BYTE> &b)
 {
-    return !a.empty() && !b.empty()
-           && EqualSid(reinterpret_cast<const TOKEN_USER *>(a.data())->User.Sid, reinterpret_cast<const TOKEN_USER *>(b.data())->User.Sid);
+    return !a.empty() && !b.empty() && EqualSid(win32::sidOf(a), win32::sidOf(b));
 }
 
 } // namespace
@@ -37,7 +23,7 @@ bool sameAccount(const std::vector<BYTE> &a, const std::vector<BYTE> &b)
 std::vector<AccountProcess> processesOfThisAccount()
 {
     std::vector<AccountProcess> processes;
-    const std::vector<BYTE> self = userOf(GetCurrentProcess());
+    const std::vector<BYTE> self = win32::tokenUserOf(GetCurrentProcess());
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return processes;
@@ -48,7 +34,8 @@ std::vector<AccountProcess> processesOfThisAccount()
         if (!process)
             continue; // another account's, or gone
         FILETIME created{}, exited{}, kernel{}, user{};
-        if (sameAccount(userOf(process), self) && GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        if (sameAccount(win32::tokenUserOf(process), self)
+            && GetProcessTimes(process, &created, &exited, &kernel, &user)) {
             AccountProcess found;
             found.pid = entry.th32ProcessID;
             found.parent = entry.th32ParentProcessID;
