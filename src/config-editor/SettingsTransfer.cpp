@@ -40,7 +40,8 @@ bool exportSettings(platform::Registry &registry, const QString &file, QString &
     const std::vector<std::uint8_t> bytes = regtool::encodeRegFile(regtool::formatRegText(document));
     // The settings hold passwords: private to this account from the file's first moment on.
     std::string failure;
-    if (!platform::writePrivateFile(QDir::toNativeSeparators(file).toStdString(), std::string(bytes.begin(), bytes.end()), failure)) {
+    if (!platform::writePrivateFile(QDir::toNativeSeparators(file).toStdString(),
+                                    std::string(bytes.begin(), bytes.end()), failure)) {
         error = QStringLiteral("cannot write %1: %2").arg(file, QString::fromStdString(failure));
         return false;
     }

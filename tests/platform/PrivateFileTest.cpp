@@ -29,7 +29,8 @@ class PrivateFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::path(testing::TempDir()) / ("quaylo-private-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::path(testing::TempDir())
+                 / ("quaylo-private-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -36,7 +36,7 @@ bool writePrivateFile(const std::string &path, const std::string &content, std::
 
 bool isPrivateFile(const std::string &path)
 {
-    struct stat status{};
+    struct stat status = {};
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
            && (status.st_mode & 077) == 0;
 }

@@ -63,14 +63,16 @@ bool writePrivateFile(const std::string &path, const std::string &content, std::
         return false;
     }
     // A file that was there keeps its own list otherwise.
-    bool written = SetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                   nullptr, nullptr, acl.get(), nullptr)
-                   == ERROR_SUCCESS;
+    bool written =
+        SetSecurityInfo(handle, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                        nullptr, nullptr, acl.get(), nullptr)
+        == ERROR_SUCCESS;
     if (!written)
         error = "setting the file's access list failed";
     DWORD done = 0;
     if (written && !content.empty()
-        && (!WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &done, nullptr) || done != content.size())) {
+        && (!WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &done, nullptr)
+            || done != content.size())) {
         error = lastError("writing the file");
         written = false;
     }
@@ -84,8 +86,8 @@ bool isPrivateFile(const std::string &path)
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR rawDescriptor = nullptr;
     if (user.empty()
-        || GetNamedSecurityInfoW(win32::toWide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                 nullptr, &rawDescriptor)
+        || GetNamedSecurityInfoW(win32::toWide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                 nullptr, &dacl, nullptr, &rawDescriptor)
                != ERROR_SUCCESS)
         return false;
     const std::unique_ptr<void, LocalFreeDeleter> descriptor(rawDescriptor);
