@@ -3,7 +3,7 @@
 
 Usage: bench/summary.py RESULTS_DIR, holding framing.json, profile.json, coin_latency.json (Google
 Benchmark's --benchmark_out), kiosk_idle.json (bench/kiosk-idle), kiosk_start.json (bench/kiosk-start)
-and kiosk_wine.json (bench/kiosk-on-wine).
+kiosk_wine.json (bench/kiosk-on-wine) and window_tick_wine.json (the tick under Wine).
 Exits 1 when a goal is missed.
 """
 import json
@@ -75,6 +75,12 @@ if tick and "cpu_time" in tick:
     cpu_ms = tick["cpu_time"] if tick.get("time_unit") == "ms" else tick["cpu_time"] / 1e6
     report(f"window manager tick with 50 windows: {cpu_ms:.2f} ms CPU (goal <= {tick['goal_cpu_ms']:.1f})",
            cpu_ms <= tick["goal_cpu_ms"])
+
+wine_tick = benchmarks("window_tick_wine").get("BM_WindowManagerTick_50Windows")
+if wine_tick and "cpu_time" in wine_tick:
+    cpu_ms = wine_tick["cpu_time"] if wine_tick.get("time_unit") == "ms" else wine_tick["cpu_time"] / 1e6
+    print(f"       window manager tick with 50 windows on Windows, under Wine: {cpu_ms:.2f} ms CPU "
+          "(each window's owner, visibility and caption is a call into Wine's server)")
 
 look = benchmarks("spool_watch").get("BM_SpoolWatchLook_50Jobs")
 if look and "cpu_ms_per_look" in look:
