@@ -2,7 +2,8 @@
 // starts Xvfb and names it in QUAYLO_BENCH_DISPLAY): enumerate, compare, apply the rules. The
 // CPU time per tick is what counts; goal: at most 0.2 ms, 0.2 % of a core at the 100 ms tick.
 
-#include "lockdown/TvnWindowSecurity.h"
+#include "WindowTicks.h"
+
 #include "platform/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -54,22 +55,7 @@ void BM_WindowManagerTick_50Windows(benchmark::State &state)
     char byte = 0;
     [[maybe_unused]] const auto got = read(ready[0], &byte, 1);
 
-    TvnWindowSecurity security(*system);
-    security.Items.Enabled = true;
-    security.Items.AllowDefault = true;
-    for (const char *exe : {"taskmgr.exe", "regedit.exe", "cmd.exe", "xterm", "*"}) {
-        TWindowSecurityItem rule;
-        rule.RegExprFileName = QLatin1String(exe);
-        rule.RegExprCaption = QStringLiteral("*");
-        rule.RegExprClassName = QStringLiteral("*");
-        rule.ShowingAction = waAllow;
-        security.Items.Items.push_back(rule);
-    }
-    security.Windows().Update(); // the first sighting of every window
-    for (auto _ : state)
-        security.Windows().Update();
-    state.counters["windows"] = static_cast<double>(security.Windows().Items().size());
-    state.counters["goal_cpu_ms"] = 0.2;
+    measureWindowTicks(state, *system);
     kill(program, SIGKILL);
     waitpid(program, nullptr, 0);
 }

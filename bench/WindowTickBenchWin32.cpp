@@ -2,7 +2,8 @@
 // scripts/bench): enumerate, compare, apply the rules, as bench/WindowTickBench.cpp does on X11.
 // The windows belong to another process, this program started again with --foreign-windows.
 
-#include "lockdown/TvnWindowSecurity.h"
+#include "WindowTicks.h"
+
 #include "platform/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -58,22 +59,7 @@ void BM_WindowManagerTick_50Windows(benchmark::State &state)
     }
     std::string error;
     auto system = platform::openWindowSystem("", error);
-    TvnWindowSecurity security(*system);
-    security.Items.Enabled = true;
-    security.Items.AllowDefault = true;
-    for (const char *exe : {"taskmgr.exe", "regedit.exe", "cmd.exe", "xterm", "*"}) {
-        TWindowSecurityItem rule;
-        rule.RegExprFileName = QLatin1String(exe);
-        rule.RegExprCaption = QStringLiteral("*");
-        rule.RegExprClassName = QStringLiteral("*");
-        rule.ShowingAction = waAllow;
-        security.Items.Items.push_back(rule);
-    }
-    security.Windows().Update(); // the first sighting of every window
-    for (auto _ : state)
-        security.Windows().Update();
-    state.counters["windows"] = static_cast<double>(security.Windows().Items().size());
-    state.counters["goal_cpu_ms"] = 0.2;
+    measureWindowTicks(state, *system);
     SetEvent(end);
     WaitForSingleObject(program.hProcess, 5000);
     CloseHandle(program.hProcess);
