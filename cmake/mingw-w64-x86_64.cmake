@@ -13,4 +13,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 if(QUAYLO_PLATFORM_ONLY)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Wine, with a second try when it failed to start a program at all.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -5,6 +5,8 @@
 # Usage: windows-folder.sh BUILD_DIR. Needs WINEPREFIX (a prepared prefix) and DISPLAY.
 set -eu
 build=$1
+# Wine, with a second try when it failed to start a program at all.
+wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/Quaylo" >/dev/null
@@ -22,19 +24,8 @@ fail() {
 loaded_everything() {
   ! grep -E "import_dll|Qt platform plugin" "$work/err"
 }
-# Wine now and then fails to start a program at all; such a start is tried again, twice at most.
-# Any other failure stands.
-wine_start_failed() {
-  grep -q "wine: failed to map the shared user data" "$work/err"
-}
 run() {
-  attempt=1
-  while :; do
-    status=0
-    wine "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
-    if ! wine_start_failed || [ "$attempt" -ge 3 ]; then return "$status"; fi
-    attempt=$((attempt + 1))
-  done
+  "$wine_run" "$@" >"$work/out" 2>"$work/err" </dev/null
 }
 
 for program in quaylo-registry.exe quaylo-journal.exe; do
