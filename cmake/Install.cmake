@@ -9,7 +9,7 @@ set(QUAYLO_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 # quaylo: the programs, the service and what the system needs of them.
 install(TARGETS quaylo quaylo-config quaylo-registry quaylo-journal quaylo-profile
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT quaylo)
-install(TARGETS quaylo-shutdown quaylo-service RUNTIME DESTINATION ${QUAYLO_LIBEXEC_DIR} COMPONENT quaylo)
+install(TARGETS quaylo-shutdown quaylo-service quaylo-browser-traces RUNTIME DESTINATION ${QUAYLO_LIBEXEC_DIR} COMPONENT quaylo)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Languages ${PROJECT_SOURCE_DIR}/data/ConfigLanguages
   DESTINATION ${QUAYLO_DATA_DIR} COMPONENT quaylo)
 install(FILES ${QUAYLO_PACKAGING}/systemd/quaylo-service.service DESTINATION /lib/systemd/system COMPONENT quaylo)

@@ -188,8 +188,7 @@ void TdmModule::setSpooler(std::unique_ptr<platform::Spooler> spooler)
     if (!spooler)
         return;
     // The thin-client flag and the user are read once, when the control is made.
-    m_printersMonitor = std::make_unique<TvnQuayloPrintersMonitor>(std::move(spooler), LocalConfig.ThinClient(),
-                                                                   QString::fromStdString(platform::userName()));
+    m_printersMonitor = std::make_unique<TvnQuayloPrintersMonitor>(std::move(spooler), LocalConfig.ThinClient(), customerAccount());
     m_printersMonitor->setRemoteClient(&RemoteClient);
     m_printersMonitor->OnControlJob = [this](const QString &printer, quint32 jobId, quint32 command) {
         swallowExceptions(lcKiosk(), [&] { PrintersMonitorControlJob(printer, jobId, command); });
@@ -198,9 +197,14 @@ void TdmModule::setSpooler(std::unique_ptr<platform::Spooler> spooler)
     m_printersMonitor->setActive(true);
 }
 
+QString TdmModule::customerAccount() const
+{
+    return m_customerAccount.isEmpty() ? QString::fromStdString(platform::userName()) : m_customerAccount;
+}
+
 void TdmModule::PrintersMonitorControlJob(const QString &printerName, quint32 jobId, quint32 command)
 {
-    const QString userFilter = LocalConfig.ThinClient() ? QString::fromStdString(platform::userName()) : QString();
+    const QString userFilter = LocalConfig.ThinClient() ? customerAccount() : QString();
     if (m_printControl)
         swallowExceptions(lcKiosk(), [&] { m_printControl->Execute(printerName, userFilter, jobId, command); });
     // The service repeats the command with its own rights (a paused printer, another user's job).

@@ -89,6 +89,9 @@ public:
     BrowserTraceCleaner *TraceCleaner() const { return m_traceCleaner.get(); }
     // The print control on the system's spooler (none in tests without one).
     void setSpooler(std::unique_ptr<platform::Spooler> spooler);
+    // The account whose print jobs a thin client's print control takes: this program's, unless
+    // the kiosk runs under an account of its own for the customer's. Before setSpooler().
+    void setCustomerAccount(QString account) { m_customerAccount = std::move(account); }
     // The drives for the media locks; none: media are not watched and no CD drive is locked.
     void setDrives(std::unique_ptr<platform::Drives> drives);
     TvnQuayloPrintersMonitor *PrintersMonitor() const { return m_printersMonitor.get(); }
@@ -102,6 +105,7 @@ public:
     void Loaded() override;
 
 private:
+    QString customerAccount() const;
     void DataModuleCreate();
     void LocalConfigChange();
     // The terminate hot key and the password digest, from the local settings.
@@ -119,6 +123,7 @@ private:
     void PrintersMonitorControlJob(const QString &printerName, quint32 jobId, quint32 command);
 
     LanguageTexts &m_texts;
+    QString m_customerAccount;
     QString m_pendingMessage;
     QString m_pendingError;
     bool m_logonScreenShown = false;

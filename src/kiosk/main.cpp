@@ -15,8 +15,12 @@
 #include "kiosk/windows/KioskWindowStack.h"
 #include "kiosk/windows/SessionWindows.h"
 #include "kiosk/windows/TfrmLog.h"
+#include "lockdown/ServiceBrowserTraces.h"
+#include "lockdown/ServiceProcesses.h"
 #include "lockdown/TvnApplicationEvents.h"
 #include "payment/MoneyJournal.h"
+#include "printing/ServiceSpooler.h"
+#include "protocol/AccountRequestClient.h"
 #include "platform/BrowserTraces.h"
 #include "platform/Drives.h"
 #include "platform/KeyboardHook.h"
@@ -32,6 +36,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 using namespace quaylo;
@@ -39,6 +44,20 @@ using namespace quaylo;
 namespace {
 // Held while the kiosk runs; a second start ends at once, before any window exists.
 constexpr char kInstanceName[] = "{7453B759-8482-4911-BBF7-130053AA1439}";
+// How long the service's clean-up waits for a browser that still runs: less than the logout's own
+// wait, so that its answer comes before the logout goes on without it.
+constexpr int kServiceBrowserWaitMs = 12000;
+
+// The kiosk's start, comparable with the marks of the customer's processes.
+std::uint64_t ownStartMark()
+{
+    const std::uint32_t self = static_cast<std::uint32_t>(QCoreApplication::applicationPid());
+    for (const platform::AccountProcess &process : platform::processesOfThisAccount()) {
+        if (process.pid == self)
+            return process.started;
+    }
+    return std::numeric_limits<std::uint64_t>::max(); // not found: nothing counts as left behind
+}
 
 // A backend of the desktop the kiosk locks down: only on a real one (X11 or Windows), not on the
 // offscreen platform of tests; when it cannot be had, the kiosk runs without and says so.
@@ -90,24 +109,42 @@ int main(int argc, char **argv)
         if (shortened && reconnectMs > 0)
             module.RemoteClient.setReconnectInterval(reconnectMs);
         module.Loaded();
-        module.setWindowSystem(
-            openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:"));
-        if (TvnWindowSecurity *windows = module.WindowSecurity()) {
-            // An administrator's account runs more than what a session left behind.
-            if (platform::isAdministrator())
-                qCInfo(lcKiosk) << "run by an administrator: the programs a session leaves running are not ended";
-            else
-                windows->Leftovers().setProcessList(platform::processesOfThisAccount);
+        // Run under an account of its own, the kiosk may not touch the customer's programs, files
+        // and print jobs: the service does that for it.
+        const std::optional<AccountRequestClient> service = AccountRequestClient::forThisKiosk();
+        auto windowSystem = openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:");
+        if (service) {
+            qCInfo(lcKiosk).noquote() << "runs apart from the customer's account" << module.LocalConfig.KioskAccount()
+                                      << "; the terminal service acts on it";
+            const ServiceProcesses customerPrograms(*service);
+            module.setWindowSystem(customerPrograms.wrap(std::move(windowSystem)));
+            if (TvnWindowSecurity *windows = module.WindowSecurity())
+                windows->Leftovers().setProcessList([customerPrograms] { return customerPrograms.list(); }, ownStartMark());
+            module.setBrowserTraces(std::make_unique<ServiceBrowserTraces>(service->socketPath(), kServiceBrowserWaitMs));
+            module.setCustomerAccount(module.LocalConfig.KioskAccount());
+        } else {
+            module.setWindowSystem(std::move(windowSystem));
+            if (TvnWindowSecurity *windows = module.WindowSecurity()) {
+                // An administrator's account runs more than what a session left behind.
+                if (platform::isAdministrator())
+                    qCInfo(lcKiosk) << "run by an administrator: the programs a session leaves running are not ended";
+                else
+                    windows->Leftovers().setProcessList(platform::processesOfThisAccount);
+            }
+            module.setBrowserTraces(platform::openBrowserTraces(std::string()));
         }
-        module.setBrowserTraces(platform::openBrowserTraces(std::string()));
         // The system's drive and print services can take a while to answer: they are reached
         // once the logon screen shows, before the links start.
-        const auto openSystemServices = [&module] {
+        const auto openSystemServices = [&module, &service] {
             std::string drivesError;
             auto drives = platform::openDrives(drivesError);
             if (!drives)
                 qCWarning(lcKiosk).noquote() << "no media locks, removable media are not watched:" << QString::fromStdString(drivesError);
             module.setDrives(std::move(drives));
+            if (service) {
+                module.setSpooler(std::make_unique<ServiceSpooler>(*service));
+                return;
+            }
             std::string spoolerError;
             auto spooler = platform::openSpooler(spoolerError);
             if (!spooler)

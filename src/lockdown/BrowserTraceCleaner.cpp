@@ -79,7 +79,7 @@ void BrowserTraceCleaner::startWaiting()
 {
     if (!m_traces->hasDeferred() || m_retry.isActive())
         return;
-    qCInfo(lcLockdown) << "a browser still runs: its profile is cleaned once it has ended";
+    qCInfo(lcLockdown) << "the browser clean-up goes on (a browser still runs, or the service cleans); the next steps wait for it";
     m_waitedMs = 0;
     m_retry.start();
 }

@@ -14,18 +14,24 @@ int LeftoverProcesses::EndAll()
         return 0;
     const std::vector<platform::AccountProcess> processes = m_list();
     const std::uint32_t self = m_system.currentProcessId();
-    const auto kiosk = std::find_if(processes.begin(), processes.end(), [self](const auto &p) { return p.pid == self; });
-    if (kiosk == processes.end())
-        return 0;
-    // The kiosk and the programs that started it, as far as they run as this account.
     std::set<std::uint32_t> line{self};
-    for (std::uint32_t parent = kiosk->parent; parent != 0 && line.insert(parent).second;) {
-        const auto up = std::find_if(processes.begin(), processes.end(), [parent](const auto &p) { return p.pid == parent; });
-        parent = up == processes.end() ? 0 : up->parent;
+    std::uint64_t kioskStarted = 0;
+    if (m_kioskStarted) {
+        kioskStarted = *m_kioskStarted; // the customer's account: the kiosk's parents are not in it
+    } else {
+        const auto kiosk = std::find_if(processes.begin(), processes.end(), [self](const auto &p) { return p.pid == self; });
+        if (kiosk == processes.end())
+            return 0;
+        kioskStarted = kiosk->started;
+        // The kiosk and the programs that started it, as far as they run as this account.
+        for (std::uint32_t parent = kiosk->parent; parent != 0 && line.insert(parent).second;) {
+            const auto up = std::find_if(processes.begin(), processes.end(), [parent](const auto &p) { return p.pid == parent; });
+            parent = up == processes.end() ? 0 : up->parent;
+        }
     }
     int ended = 0;
     for (const platform::AccountProcess &process : processes) {
-        if (line.contains(process.pid) || process.started < kiosk->started
+        if (line.contains(process.pid) || process.started < kioskStarted
             || ProcessEnder::isProtected(QString::fromStdString(process.name)))
             continue;
         const auto handle = m_system.openProcess(process.pid);

@@ -4,6 +4,7 @@
 #include "platform/WindowSystem.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quaylo {
@@ -12,7 +13,8 @@ namespace quaylo {
 // ended, windows or not (a program without one could still read the next customer's keys). What
 // ran before the kiosk started (the session's own services), the kiosk, the line of programs that
 // started it and the protected programs stay. Without a list of processes (the kiosk gives none
-// when an administrator runs it) nothing is ended.
+// when an administrator runs it) nothing is ended. A kiosk that runs under an account of its own
+// lists the customer's account instead, and ends what started there after the kiosk.
 class LeftoverProcesses
 {
 public:
@@ -21,13 +23,24 @@ public:
     // `list` names the account's processes; none (the default) ends nothing.
     explicit LeftoverProcesses(platform::WindowSystem &system, ProcessList list = {}) : m_system(system), m_list(std::move(list)) {}
 
-    void setProcessList(ProcessList list) { m_list = std::move(list); }
+    void setProcessList(ProcessList list)
+    {
+        m_list = std::move(list);
+        m_kioskStarted.reset();
+    }
+    // Another account's processes; `kioskStarted` is the kiosk's own start mark.
+    void setProcessList(ProcessList list, std::uint64_t kioskStarted)
+    {
+        m_list = std::move(list);
+        m_kioskStarted = kioskStarted;
+    }
     // Ends them at once; how many.
     int EndAll();
 
 private:
     platform::WindowSystem &m_system;
     ProcessList m_list;
+    std::optional<std::uint64_t> m_kioskStarted; // set: the list is another account's
 };
 
 } // namespace quaylo

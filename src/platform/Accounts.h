@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
 };
 
 std::unique_ptr<Accounts> openAccounts();
+
+// The id of a local account as a peer's is told (Linux: the uid), null when there is no such
+// account. Windows: null (the service acts for the connected account itself there).
+std::optional<std::string> accountId(const std::string &name);
 
 // A name an account may have: a letter or '_' first, then letters, digits, '_', '-' or '.', at
 // most 32; anything else (a leading '-' could pass as an option) is refused before any tool runs.

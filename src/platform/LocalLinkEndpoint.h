@@ -13,8 +13,16 @@ struct LocalLinkEndpoint
     std::string socketPath; // empty: TCP
     std::string host;
     std::uint16_t port = 0;
+    // Where the kiosk program, run under an account of its own, asks the service to act on the
+    // customer's account (its programs, browser traces and print jobs); empty where the kiosk
+    // runs as the customer's account itself (Windows).
+    std::string accountSocketPath;
 };
 
 LocalLinkEndpoint localLinkEndpoint();
+
+// The account the kiosk program runs as apart from the customer's (Linux: "quaylo"); empty where
+// the kiosk runs as the customer's account (Windows).
+std::string kioskProgramAccount();
 
 } // namespace quaylo::platform

@@ -1,6 +1,7 @@
 #include "service/TQuayloService.h"
 
 #include "core/Events.h"
+#include "platform/Accounts.h"
 #include "platform/LocalLinkEndpoint.h"
 #include "protocol/LocalLinkRecords.h"
 #include "protocol/ProtocolConstants.h"
@@ -77,6 +78,8 @@ TQuayloService::TQuayloService(std::shared_ptr<platform::Registry> registry, Par
     ServerSocket.setListenAddress(QHostAddress(QString::fromStdString(endpoint.host)));
     ServerSocket.setMaxPayloadLength(MaxLinkMessage);
     ServerSocket.Loaded();
+    if (!endpoint.accountSocketPath.empty())
+        m_accountRequests = std::make_unique<AccountRequests>(LocalConfig, m_parts.spooler.get(), m_parts.accountActions, this);
     ServerSocket.OnClientConnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { admit(connection); };
     ServerSocket.OnClientDisconnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { m_peers.erase(&connection); };
     ServerSocket.OnClientReadComplete = [this](TvnServerSocket &, TvnConnectionItem &connection, const QByteArray &message) {
@@ -153,6 +156,9 @@ void TQuayloService::ServerTimerTimer()
                                                                                       : ServerSocket.LocalPath())
                                                << ":" << ServerSocket.errorString() << "; trying again in" << ServerTimer.interval() << "ms";
         }
+        // Beside the link's socket, in the folder only root may write.
+        if (m_accountRequests && ServerSocket.Active() && !m_accountRequests->listening())
+            m_accountRequests->listen(QFileInfo(ServerSocket.LocalPath()).dir().filePath(QStringLiteral("account.sock")));
         const bool listening = UDPServer.state() == QAbstractSocket::BoundState;
         const bool wanted = LocalConfig.FindServer();
         if (wanted && !listening) {
@@ -186,17 +192,35 @@ void TQuayloService::admit(TvnConnectionItem &connection)
     if (!socket)
         return;
     const std::optional<platform::PeerAccount> peer = m_parts.peerAccount(*socket);
-    const QString kiosk = LocalConfig.KioskAccount();
-    const bool allowed = peer && (peer->privileged || QString::fromStdString(peer->name).compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0);
-    if (!allowed) {
+    const std::optional<platform::PeerAccount> actedFor = peer ? accountActedFor(*peer) : std::nullopt;
+    if (!actedFor) {
         qCWarning(lcService).noquote() << "refused a local link run by"
                                        << (peer ? QString::fromStdString(peer->name) : QStringLiteral("an unknown account"))
-                                       << "; only" << kiosk << "and the system may use it";
+                                       << "; only the kiosk and the system may use it";
         connection.abort();
         return;
     }
-    qCInfo(lcService).noquote() << "a kiosk connected, run by" << QString::fromStdString(peer->name);
-    m_peers.insert_or_assign(&connection, *peer);
+    qCInfo(lcService).noquote() << "a kiosk connected, run by" << QString::fromStdString(peer->name) << "for the account"
+                                << QString::fromStdString(actedFor->name);
+    m_peers.insert_or_assign(&connection, *actedFor);
+}
+
+// The kiosk acts for its own account, or, run under the kiosk program's account of its own, for
+// the customer's account the settings name; the system's own programs for themselves.
+std::optional<platform::PeerAccount> TQuayloService::accountActedFor(const platform::PeerAccount &peer) const
+{
+    const QString kiosk = LocalConfig.KioskAccount();
+    const QString name = QString::fromStdString(peer.name);
+    if (peer.privileged || name.compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+        return peer;
+    if (!m_accountRequests || name != m_accountRequests->kioskProgramAccount())
+        return std::nullopt;
+    const std::optional<std::string> id = platform::accountId(kiosk.toStdString());
+    if (!id) {
+        qCWarning(lcService).noquote() << "the customer's account" << kiosk << "(KioskAccount) does not exist";
+        return std::nullopt;
+    }
+    return platform::PeerAccount{kiosk.toStdString(), *id, false};
 }
 
 void TQuayloService::ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message)

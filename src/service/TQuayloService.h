@@ -5,6 +5,7 @@
 #include "platform/ServiceSupport.h"
 #include "platform/Spooler.h"
 #include "printing/TvnPrintControl.h"
+#include "service/AccountRequests.h"
 #include "protocol/TvnServerSocket.h"
 #include "profile/SecurityPolicies.h"
 #include "settings/TvnLocalConfig.h"
@@ -42,6 +43,8 @@ public:
         std::unique_ptr<platform::CtrlAltDelSwitch> ctrlAltDel;
         std::unique_ptr<platform::ServiceControl> services; // none: counted as active
         PeerLookup peerAccount;                              // none: the system's lookup
+        // For a kiosk that runs under an account of its own (where the system has one).
+        AccountRequests::Actions accountActions;
     };
 
     TQuayloService(std::shared_ptr<platform::Registry> registry, Parts parts, QObject *owner = nullptr);
@@ -56,6 +59,9 @@ public:
     quint16 UdpPort = AnnouncementPort;
     // Announcements from another sender than the learned server are logged once in this time.
     qint64 IgnoredAnnouncementLogIntervalMs = 60 * 60 * 1000;
+
+    // The requests about the customer's account; null where the kiosk runs as that account.
+    AccountRequests *Accounts() const { return m_accountRequests.get(); }
 
     // Policy managers for command 29, applied in this order (not owned).
     void AddSecurityPolicyManager(SecurityPolicyManager *manager) { m_policyManagers.push_back(manager); }
@@ -76,6 +82,7 @@ public:
 
 private:
     void admit(TvnConnectionItem &connection);
+    std::optional<platform::PeerAccount> accountActedFor(const platform::PeerAccount &peer) const;
     void ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message);
     void UDPServerUDPRead();
     void Announced(const QHostAddress &sender, int interfaceIndex);
@@ -88,8 +95,9 @@ private:
 
     Parts m_parts;
     std::unique_ptr<TvnPrintControl> m_printControl;
+    std::unique_ptr<AccountRequests> m_accountRequests;
     std::vector<SecurityPolicyManager *> m_policyManagers;
-    std::map<TvnConnectionItem *, platform::PeerAccount> m_peers; // the admitted kiosks
+    std::map<TvnConnectionItem *, platform::PeerAccount> m_peers; // the admitted kiosks, by the account acted for
     QElapsedTimer m_ignoredAnnouncementLogged;
 };
 

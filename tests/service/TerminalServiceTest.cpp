@@ -271,6 +271,37 @@ TEST_F(TerminalService, ThePrivilegedAccountMayActOnAnyJob)
     EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 8"});
 }
 
+// The kiosk program under an account of its own acts for the customer's account the settings
+// name, never for its own or one a record names.
+TEST_F(TerminalService, AKioskRunApartActsForTheCustomersAccount)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "on Windows the kiosk runs as the customer's account";
+#endif
+    peer = platform::PeerAccount{"quaylo", "999", false};
+    kioskAccount = QStringLiteral("daemon"); // an account every Debian has: uid 1
+    start();
+    spooler->jobList.push_back(platform::SpoolJob{12, "Busy", "localhost", "daemon"});
+    KioskEnd kiosk(link);
+    ASSERT_TRUE(kiosk.connected());
+    TSysSecurityRec record;
+    record.Sequence = 1;
+    record.SecurityIds = QStringLiteral("12");
+    kiosk.send(cmdExecSysSecurityData, encodeRecord(record));
+    kiosk.send(cmdExecPrintData, encodeRecord(printCommand(2, CancelAllPrinterName, 0, pcDelete)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return policyCalls.size() == 2 && !spooler->done.empty(); }, 5000));
+    EXPECT_EQ(policyCalls[0].second.account, u"daemon");
+    EXPECT_EQ(policyCalls[0].second.accountId, u"1");
+    EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 12"});
+    service.reset();
+
+    kioskAccount = QStringLiteral("no-such-customer");
+    start();
+    KioskEnd refused(link);
+    ASSERT_TRUE(refused.connected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.closed(); }, 5000)) << "no customer's account to act for";
+}
+
 // Who may use the link, as the kernel tells it: each peer connects under its own account, sends
 // a Ctrl+Alt+Del request and closes before the service has even accepted it.
 TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenThePeerHasLeft)

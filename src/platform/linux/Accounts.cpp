@@ -110,4 +110,12 @@ std::unique_ptr<Accounts> openAccounts()
     return std::make_unique<PasswdAccounts>();
 }
 
+std::optional<std::string> accountId(const std::string &name)
+{
+    if (!isAccountName(name))
+        return std::nullopt;
+    const passwd *entry = getpwnam(name.c_str());
+    return entry ? std::optional(std::to_string(entry->pw_uid)) : std::nullopt;
+}
+
 } // namespace quaylo::platform

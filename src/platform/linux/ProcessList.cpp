@@ -1,11 +1,14 @@
 #include "platform/ProcessList.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace quaylo::platform {
@@ -37,28 +40,84 @@ bool readStat(const std::filesystem::path &folder, AccountProcess &process)
     return !fields.fail();
 }
 
-} // namespace
+template <typename Number>
+std::optional<Number> wholeNumber(const std::string &text)
+{
+    Number value{};
+    const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
 
-std::vector<AccountProcess> processesOfThisAccount()
+std::optional<uid_t> ownerOf(const std::filesystem::path &folder)
+{
+    struct stat owner {};
+    if (stat(folder.c_str(), &owner) != 0)
+        return std::nullopt;
+    return owner.st_uid;
+}
+
+std::vector<AccountProcess> processesOf(uid_t uid)
 {
     std::vector<AccountProcess> processes;
-    const uid_t self = geteuid();
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        std::uint32_t pid = 0;
-        const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (parsed != std::errc() || end != name.data() + name.size())
-            continue;
-        struct stat owner {};
-        if (stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != self)
+        const auto pid = wholeNumber<std::uint32_t>(entry.path().filename().string());
+        if (!pid || ownerOf(entry.path()) != uid)
             continue;
         AccountProcess process;
-        process.pid = pid;
+        process.pid = *pid;
         if (readStat(entry.path(), process))
             processes.push_back(std::move(process));
     }
     return processes;
+}
+
+std::filesystem::path processFolder(std::uint32_t pid)
+{
+    return std::filesystem::path("/proc") / std::to_string(pid);
+}
+
+} // namespace
+
+std::vector<AccountProcess> processesOfThisAccount()
+{
+    return processesOf(geteuid());
+}
+
+std::vector<AccountProcess> processesOfAccount(const std::string &accountId)
+{
+    const auto uid = wholeNumber<uid_t>(accountId);
+    return uid ? processesOf(*uid) : std::vector<AccountProcess>{};
+}
+
+std::string executableOfAccountProcess(std::uint32_t pid, const std::string &accountId)
+{
+    const auto uid = wholeNumber<uid_t>(accountId);
+    const std::filesystem::path folder = processFolder(pid);
+    if (!uid || pid == 0 || ownerOf(folder) != *uid)
+        return {};
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::read_symlink(folder / "exe", error);
+    return error ? std::string() : file.string();
+}
+
+bool endAccountProcess(std::uint32_t pid, const std::string &accountId)
+{
+    const auto uid = wholeNumber<uid_t>(accountId);
+    if (!uid || pid == 0)
+        return false;
+    // The descriptor holds the process itself: once it is open, the owner read next is that
+    // process's, unless it ended in between, which the signal through the descriptor then tells.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (process < 0)
+        return false;
+    bool ended = false;
+    if (ownerOf(processFolder(pid)) == *uid && syscall(SYS_pidfd_send_signal, process, 0, nullptr, 0) == 0)
+        ended = syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0) == 0;
+    close(process);
+    return ended;
 }
 
 } // namespace quaylo::platform

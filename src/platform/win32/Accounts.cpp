@@ -69,4 +69,9 @@ std::unique_ptr<Accounts> openAccounts()
     return std::make_unique<NetAccounts>();
 }
 
+std::optional<std::string> accountId(const std::string &)
+{
+    return std::nullopt;
+}
+
 } // namespace quaylo::platform

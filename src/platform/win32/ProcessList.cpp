@@ -49,4 +49,20 @@ std::vector<AccountProcess> processesOfThisAccount()
     return processes;
 }
 
+// The kiosk runs as the customer's account on Windows: the service never acts for another.
+std::vector<AccountProcess> processesOfAccount(const std::string &)
+{
+    return {};
+}
+
+std::string executableOfAccountProcess(std::uint32_t, const std::string &)
+{
+    return {};
+}
+
+bool endAccountProcess(std::uint32_t, const std::string &)
+{
+    return false;
+}
+
 } // namespace quaylo::platform
