@@ -330,3 +330,21 @@ TEST_F(WindowManagerTest, WhenASessionEndsEveryProgramItLeftRunningEndsWindowsOr
     BroadcastBusMessage(bus::SessionEnded);
     EXPECT_TRUE(desktop.terminated.empty()) << "without a list (an administrator's kiosk) nothing ends";
 }
+
+// Run under an account of its own, the kiosk lists the customer's account, where neither it nor
+// the programs that started it are: what started there after the kiosk ends.
+TEST_F(WindowManagerTest, AKioskRunApartEndsWhatStartedInTheCustomersAccountAfterIt)
+{
+    using platform::AccountProcess;
+    const std::vector<AccountProcess> customers{
+        {20, 1000, "quaylo-session", 50}, // the session, from before the kiosk: stays
+        {30, 20, "dbus-daemon", 60},
+        {40, 20, "xterm", 120},        // ends
+        {41, 40, "quaylo-shutdown", 130}, // protected
+    };
+    for (const AccountProcess &process : customers)
+        desktop.programs.try_emplace(process.pid);
+    security.Leftovers().setProcessList([&] { return customers; }, 100);
+    BroadcastBusMessage(bus::SessionEnded);
+    EXPECT_EQ(desktop.terminated, std::vector<std::uint32_t>{40});
+}
