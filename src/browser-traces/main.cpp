@@ -55,8 +55,8 @@ bool become(const passwd &account)
 {
     if (getuid() == account.pw_uid && geteuid() == account.pw_uid)
         return true;
-    return initgroups(account.pw_name, account.pw_gid) == 0 && setgid(account.pw_gid) == 0 && setuid(account.pw_uid) == 0
-           && setuid(0) != 0 && geteuid() == account.pw_uid;
+    return initgroups(account.pw_name, account.pw_gid) == 0 && setgid(account.pw_gid) == 0
+           && setuid(account.pw_uid) == 0 && setuid(0) != 0 && geteuid() == account.pw_uid;
 }
 
 } // namespace

@@ -188,7 +188,8 @@ void TdmModule::setSpooler(std::unique_ptr<platform::Spooler> spooler)
     if (!spooler)
         return;
     // The thin-client flag and the user are read once, when the control is made.
-    m_printersMonitor = std::make_unique<TvnQuayloPrintersMonitor>(std::move(spooler), LocalConfig.ThinClient(), customerAccount());
+    m_printersMonitor =
+        std::make_unique<TvnQuayloPrintersMonitor>(std::move(spooler), LocalConfig.ThinClient(), customerAccount());
     m_printersMonitor->setRemoteClient(&RemoteClient);
     m_printersMonitor->OnControlJob = [this](const QString &printer, quint32 jobId, quint32 command) {
         swallowExceptions(lcKiosk(), [&] { PrintersMonitorControlJob(printer, jobId, command); });

@@ -19,8 +19,6 @@
 #include "lockdown/ServiceProcesses.h"
 #include "lockdown/TvnApplicationEvents.h"
 #include "payment/MoneyJournal.h"
-#include "printing/ServiceSpooler.h"
-#include "protocol/AccountRequestClient.h"
 #include "platform/BrowserTraces.h"
 #include "platform/Drives.h"
 #include "platform/KeyboardHook.h"
@@ -30,6 +28,8 @@
 #include "platform/SystemIdentity.h"
 #include "platform/WindowStacking.h"
 #include "platform/WindowSystem.h"
+#include "printing/ServiceSpooler.h"
+#include "protocol/AccountRequestClient.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -112,15 +112,18 @@ int main(int argc, char **argv)
         // Run under an account of its own, the kiosk may not touch the customer's programs, files
         // and print jobs: the service does that for it.
         const std::optional<AccountRequestClient> service = AccountRequestClient::forThisKiosk();
-        auto windowSystem = openOnDesktop<platform::WindowSystem>(platform::openWindowSystem, "no window manager, foreign windows stay:");
+        auto windowSystem = openOnDesktop<platform::WindowSystem>(platform::openWindowSystem,
+                                                                  "no window manager, foreign windows stay:");
         if (service) {
             qCInfo(lcKiosk).noquote() << "runs apart from the customer's account" << module.LocalConfig.KioskAccount()
                                       << "; the terminal service acts on it";
             const ServiceProcesses customerPrograms(*service);
             module.setWindowSystem(customerPrograms.wrap(std::move(windowSystem)));
             if (TvnWindowSecurity *windows = module.WindowSecurity())
-                windows->Leftovers().setProcessList([customerPrograms] { return customerPrograms.list(); }, ownStartMark());
-            module.setBrowserTraces(std::make_unique<ServiceBrowserTraces>(service->socketPath(), kServiceBrowserWaitMs));
+                windows->Leftovers().setProcessList([customerPrograms] { return customerPrograms.list(); },
+                                                    ownStartMark());
+            module.setBrowserTraces(
+                std::make_unique<ServiceBrowserTraces>(service->socketPath(), kServiceBrowserWaitMs));
             module.setCustomerAccount(module.LocalConfig.KioskAccount());
         } else {
             module.setWindowSystem(std::move(windowSystem));

@@ -79,7 +79,8 @@ void BrowserTraceCleaner::startWaiting()
 {
     if (!m_traces->hasDeferred() || m_retry.isActive())
         return;
-    qCInfo(lcLockdown) << "the browser clean-up goes on (a browser still runs, or the service cleans); the next steps wait for it";
+    qCInfo(lcLockdown)
+        << "the browser clean-up goes on (a browser still runs, or the service cleans); the next steps wait for it";
     m_waitedMs = 0;
     m_retry.start();
 }

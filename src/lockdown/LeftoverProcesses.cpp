@@ -19,13 +19,15 @@ int LeftoverProcesses::EndAll()
     if (m_kioskStarted) {
         kioskStarted = *m_kioskStarted; // the customer's account: the kiosk's parents are not in it
     } else {
-        const auto kiosk = std::find_if(processes.begin(), processes.end(), [self](const auto &p) { return p.pid == self; });
+        const auto kiosk =
+            std::find_if(processes.begin(), processes.end(), [self](const auto &p) { return p.pid == self; });
         if (kiosk == processes.end())
             return 0;
         kioskStarted = kiosk->started;
         // The kiosk and the programs that started it, as far as they run as this account.
         for (std::uint32_t parent = kiosk->parent; parent != 0 && line.insert(parent).second;) {
-            const auto up = std::find_if(processes.begin(), processes.end(), [parent](const auto &p) { return p.pid == parent; });
+            const auto up =
+                std::find_if(processes.begin(), processes.end(), [parent](const auto &p) { return p.pid == parent; });
             parent = up == processes.end() ? 0 : up->parent;
         }
     }

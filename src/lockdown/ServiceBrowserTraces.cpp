@@ -13,9 +13,9 @@ constexpr int kConnectMs = 1000;
 } // namespace
 
 ServiceBrowserTraces::ServiceBrowserTraces(QString socketPath, int browserWaitMs)
-    : m_socketPath(std::move(socketPath)), m_browserWaitMs(browserWaitMs)
-{
-}
+    : m_socketPath(std::move(socketPath)),
+      m_browserWaitMs(browserWaitMs)
+{}
 
 ServiceBrowserTraces::~ServiceBrowserTraces() = default;
 
@@ -47,8 +47,9 @@ void ServiceBrowserTraces::sendSteps()
         m_request.reset();
         return;
     }
-    m_request->write(accountrequests::encode(
-        {{QStringLiteral("ask"), QStringLiteral("traces")}, {QStringLiteral("steps"), QJsonArray::fromStringList(steps)}, {QStringLiteral("waitMs"), m_browserWaitMs}}));
+    m_request->write(accountrequests::encode({{QStringLiteral("ask"), QStringLiteral("traces")},
+                                              {QStringLiteral("steps"), QJsonArray::fromStringList(steps)},
+                                              {QStringLiteral("waitMs"), m_browserWaitMs}}));
 }
 
 void ServiceBrowserTraces::takeAnswer()
@@ -57,7 +58,8 @@ void ServiceBrowserTraces::takeAnswer()
         return;
     m_answer += m_request->readAll();
     const bool complete = m_answer.endsWith('\n');
-    if (!complete && m_answer.size() <= accountrequests::MaxAnswer && m_request->state() == QLocalSocket::ConnectedState)
+    if (!complete && m_answer.size() <= accountrequests::MaxAnswer
+        && m_request->state() == QLocalSocket::ConnectedState)
         return; // still working
     m_request.reset();
     const auto answer = complete ? accountrequests::decode(QByteArrayView(m_answer).chopped(1)) : std::nullopt;
@@ -70,7 +72,7 @@ void ServiceBrowserTraces::takeAnswer()
         m_problems.push_back("the terminal service did not clean: " + refusal.toStdString());
         return;
     }
-    for (const QJsonValue &problem : answer->value(QStringLiteral("problems")).toArray())
+    for (const auto &problem : answer->value(QStringLiteral("problems")).toArray())
         m_problems.push_back(problem.toString().toStdString());
 }
 

@@ -13,10 +13,12 @@ constexpr char kUnreadable[] = "~";
 class ProcessOfAnotherAccount : public platform::ProcessHandle
 {
 public:
-    ProcessOfAnotherAccount(std::unique_ptr<platform::ProcessHandle> own, const ServiceProcesses &service, std::uint32_t pid)
-        : m_own(std::move(own)), m_service(service), m_pid(pid)
-    {
-    }
+    ProcessOfAnotherAccount(std::unique_ptr<platform::ProcessHandle> own, const ServiceProcesses &service,
+                            std::uint32_t pid)
+        : m_own(std::move(own)),
+          m_service(service),
+          m_pid(pid)
+    {}
     bool ended() override { return m_own->ended(); }
     bool terminate() override { return m_own->terminate() || (!m_own->ended() && m_service.end(m_pid)); }
 
@@ -30,9 +32,9 @@ class CustomerWindowSystem : public platform::WindowSystem
 {
 public:
     CustomerWindowSystem(std::unique_ptr<platform::WindowSystem> system, ServiceProcesses service)
-        : m_system(std::move(system)), m_service(std::move(service))
-    {
-    }
+        : m_system(std::move(system)),
+          m_service(std::move(service))
+    {}
 
     std::vector<platform::WindowInfo> topLevelWindows() override
     {
@@ -55,7 +57,10 @@ public:
     std::uint32_t currentProcessId() override { return m_system->currentProcessId(); }
     int changeDescriptor() override { return m_system->changeDescriptor(); }
     bool changesPending() override { return m_system->changesPending(); }
-    void setChangeListener(std::function<void()> listener) override { m_system->setChangeListener(std::move(listener)); }
+    void setChangeListener(std::function<void()> listener) override
+    {
+        m_system->setChangeListener(std::move(listener));
+    }
 
 private:
     void fill(platform::WindowInfo &window, std::map<std::uint32_t, std::string> &known)
@@ -86,7 +91,7 @@ std::vector<platform::AccountProcess> ServiceProcesses::list() const
     const auto answer = m_client.ask({{QStringLiteral("ask"), QStringLiteral("processes")}});
     if (!answer)
         return processes;
-    for (const QJsonValue &value : answer->value(QStringLiteral("processes")).toArray()) {
+    for (const auto &value : answer->value(QStringLiteral("processes")).toArray()) {
         const QJsonObject entry = value.toObject();
         platform::AccountProcess process;
         process.pid = static_cast<std::uint32_t>(entry.value(QStringLiteral("pid")).toInteger());
@@ -101,13 +106,15 @@ std::vector<platform::AccountProcess> ServiceProcesses::list() const
 
 std::string ServiceProcesses::executable(std::uint32_t pid) const
 {
-    const auto answer = m_client.ask({{QStringLiteral("ask"), QStringLiteral("executable")}, {QStringLiteral("pid"), static_cast<qint64>(pid)}});
+    const auto answer = m_client.ask(
+        {{QStringLiteral("ask"), QStringLiteral("executable")}, {QStringLiteral("pid"), static_cast<qint64>(pid)}});
     return answer ? answer->value(QStringLiteral("executable")).toString().toStdString() : std::string();
 }
 
 bool ServiceProcesses::end(std::uint32_t pid) const
 {
-    const auto answer = m_client.ask({{QStringLiteral("ask"), QStringLiteral("end")}, {QStringLiteral("pid"), static_cast<qint64>(pid)}});
+    const auto answer = m_client.ask(
+        {{QStringLiteral("ask"), QStringLiteral("end")}, {QStringLiteral("pid"), static_cast<qint64>(pid)}});
     return answer && answer->value(QStringLiteral("done")).toBool();
 }
 

@@ -18,12 +18,30 @@ public:
 
     std::vector<platform::SpoolPrinter> printers() override;
     std::vector<platform::SpoolJob> jobs(const std::string &printer) override;
-    bool holdJob(const std::string &printer, std::uint32_t job) override { return jobCommand(QStringLiteral("hold"), printer, job); }
-    bool releaseJob(const std::string &printer, std::uint32_t job) override { return jobCommand(QStringLiteral("release"), printer, job); }
-    bool cancelJob(const std::string &printer, std::uint32_t job) override { return jobCommand(QStringLiteral("cancel"), printer, job); }
-    bool restartJob(const std::string &printer, std::uint32_t job) override { return jobCommand(QStringLiteral("restart"), printer, job); }
-    bool pausePrinter(const std::string &printer) override { return printerCommand(QStringLiteral("pause-printer"), printer); }
-    bool resumePrinter(const std::string &printer) override { return printerCommand(QStringLiteral("resume-printer"), printer); }
+    bool holdJob(const std::string &printer, std::uint32_t job) override
+    {
+        return jobCommand(QStringLiteral("hold"), printer, job);
+    }
+    bool releaseJob(const std::string &printer, std::uint32_t job) override
+    {
+        return jobCommand(QStringLiteral("release"), printer, job);
+    }
+    bool cancelJob(const std::string &printer, std::uint32_t job) override
+    {
+        return jobCommand(QStringLiteral("cancel"), printer, job);
+    }
+    bool restartJob(const std::string &printer, std::uint32_t job) override
+    {
+        return jobCommand(QStringLiteral("restart"), printer, job);
+    }
+    bool pausePrinter(const std::string &printer) override
+    {
+        return printerCommand(QStringLiteral("pause-printer"), printer);
+    }
+    bool resumePrinter(const std::string &printer) override
+    {
+        return printerCommand(QStringLiteral("resume-printer"), printer);
+    }
 
     void startWatch(std::function<void()> wake) override { m_watch.start(std::move(wake)); }
     void setWatching(bool watching) override { m_watch.setWatching(watching); }

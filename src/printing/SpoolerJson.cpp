@@ -27,7 +27,7 @@ std::vector<Item> listFromJson(const QJsonArray &array, Read read)
 {
     std::vector<Item> items;
     items.reserve(static_cast<std::size_t>(array.size()));
-    for (const QJsonValue &value : array) {
+    for (const auto &value : array) {
         if (value.isObject())
             items.push_back(read(value.toObject()));
     }

@@ -60,7 +60,7 @@ std::optional<QJsonObject> AccountRequestClient::ask(const QJsonObject &request,
         answer += socket.readAll();
     }
     answer.chop(1);
-    const std::optional<QJsonObject> decoded = accountrequests::decode(answer);
+    std::optional<QJsonObject> decoded = accountrequests::decode(answer);
     if (!decoded)
         return failed(QStringLiteral("an answer that is not readable"));
     if (const QString refusal = decoded->value(QStringLiteral("error")).toString(); !refusal.isEmpty())

@@ -51,7 +51,10 @@ std::optional<std::uint32_t> numberOf(const QJsonObject &request, QStringView ke
 } // namespace
 
 AccountRequests::AccountRequests(TvnLocalConfig &config, platform::Spooler *spooler, Actions actions, QObject *owner)
-    : QObject(owner), m_config(config), m_spooler(spooler), m_actions(std::move(actions)),
+    : QObject(owner),
+      m_config(config),
+      m_spooler(spooler),
+      m_actions(std::move(actions)),
       m_kioskProgram(QString::fromStdString(platform::kioskProgramAccount()))
 {
     // Whoever may connect is checked by the account the kernel tells, not by the file's mode.
@@ -68,7 +71,8 @@ bool AccountRequests::listen(const QString &path)
     QLocalServer::removeServer(path);
     if (m_server.listen(path))
         return true;
-    qCWarning(lcService).noquote() << "cannot take requests for the customer's account at" << path << ":" << m_server.errorString();
+    qCWarning(lcService).noquote() << "cannot take requests for the customer's account at" << path << ":"
+                                   << m_server.errorString();
     return false;
 }
 
@@ -116,7 +120,8 @@ void AccountRequests::accept(QLocalSocket *socket)
         const qsizetype end = buffer->indexOf('\n');
         if (end < 0) {
             if (buffer->size() > accountrequests::MaxRequest) {
-                qCWarning(lcService) << "refused a request about the customer's account longer than" << accountrequests::MaxRequest << "bytes";
+                qCWarning(lcService) << "refused a request about the customer's account longer than"
+                                     << accountrequests::MaxRequest << "bytes";
                 socket->abort();
             }
             return;
@@ -128,14 +133,16 @@ void AccountRequests::accept(QLocalSocket *socket)
             return;
         }
         if (asker.customerId.empty()) {
-            qCWarning(lcService).noquote() << "the customer's account" << asker.customer << "(KioskAccount) does not exist";
+            qCWarning(lcService).noquote()
+                << "the customer's account" << asker.customer << "(KioskAccount) does not exist";
             respond(refusal(QStringLiteral("no account %1").arg(asker.customer)));
             return;
         }
         try {
             handle(asker, *request, respond);
         } catch (...) {
-            qCWarning(lcService).noquote() << "a request about the customer's account failed:" << currentExceptionText();
+            qCWarning(lcService).noquote()
+                << "a request about the customer's account failed:" << currentExceptionText();
             respond(refusal(QStringLiteral("failed")));
         }
     });
@@ -152,7 +159,8 @@ void AccountRequests::handle(const Asker &asker, const QJsonObject &request, con
         return respond(processes(asker));
     if (ask == QStringLiteral("executable")) {
         const auto pid = numberOf(request, QStringLiteral("pid"));
-        return respond({{QStringLiteral("executable"), pid ? QString::fromStdString(m_actions.executable(*pid, asker.customerId)) : QString()}});
+        return respond({{QStringLiteral("executable"),
+                         pid ? QString::fromStdString(m_actions.executable(*pid, asker.customerId)) : QString()}});
     }
     if (ask == QStringLiteral("end"))
         return respond(endProcess(asker, request));
@@ -164,7 +172,8 @@ void AccountRequests::handle(const Asker &asker, const QJsonObject &request, con
         return respond(jobs(asker, request.value(QStringLiteral("printer")).toString().toStdString()));
     if (ask == QStringLiteral("look"))
         return respond(look(asker));
-    if (ask == QStringLiteral("hold") || ask == QStringLiteral("release") || ask == QStringLiteral("cancel") || ask == QStringLiteral("restart"))
+    if (ask == QStringLiteral("hold") || ask == QStringLiteral("release") || ask == QStringLiteral("cancel")
+        || ask == QStringLiteral("restart"))
         return respond(jobCommand(asker, ask, request));
     if (ask == QStringLiteral("pause-printer") || ask == QStringLiteral("resume-printer"))
         return respond(printerCommand(ask, request));
@@ -190,8 +199,8 @@ QJsonObject AccountRequests::endProcess(const Asker &asker, const QJsonObject &r
     if (ended)
         qCInfo(lcService).noquote() << "ended process" << *pid << "of" << asker.customer << "for the kiosk";
     else
-        qCWarning(lcService).noquote() << "did not end process" << request.value(QStringLiteral("pid")).toInteger() << ": not one of"
-                                       << asker.customer << "'s";
+        qCWarning(lcService).noquote() << "did not end process" << request.value(QStringLiteral("pid")).toInteger()
+                                       << ": not one of" << asker.customer << "'s";
     return done(ended);
 }
 
@@ -230,8 +239,9 @@ QJsonObject AccountRequests::jobCommand(const Asker &asker, const QString &comma
     const std::vector<platform::SpoolJob> jobs = m_spooler->jobs(printer);
     const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const platform::SpoolJob &j) { return j.id == *id; });
     if (job == jobs.end() || !mayHandle(asker, *job)) {
-        qCWarning(lcService).noquote() << "did not" << command << "job" << *id << "on" << QString::fromStdString(printer)
-                                       << ": no job of" << asker.customer << "or the kiosk there";
+        qCWarning(lcService).noquote() << "did not" << command << "job" << *id << "on"
+                                       << QString::fromStdString(printer) << ": no job of" << asker.customer
+                                       << "or the kiosk there";
         return done(false);
     }
     if (command == QStringLiteral("hold"))
@@ -247,15 +257,19 @@ QJsonObject AccountRequests::printerCommand(const QString &command, const QJsonO
 {
     const std::string printer = request.value(QStringLiteral("printer")).toString().toStdString();
     const std::vector<platform::SpoolPrinter> printers = m_spooler->printers();
-    if (std::none_of(printers.begin(), printers.end(), [&](const platform::SpoolPrinter &p) { return p.name == printer; }))
+    if (std::none_of(printers.begin(), printers.end(),
+                     [&](const platform::SpoolPrinter &p) { return p.name == printer; }))
         return done(false);
-    return done(command == QStringLiteral("pause-printer") ? m_spooler->pausePrinter(printer) : m_spooler->resumePrinter(printer));
+    return done(command == QStringLiteral("pause-printer") ? m_spooler->pausePrinter(printer)
+                                                           : m_spooler->resumePrinter(printer));
 }
 
 void AccountRequests::cleanTraces(const Asker &asker, const QJsonObject &request, const Respond &respond)
 {
-    QStringList arguments{asker.customer, QString::number(std::clamp<qint64>(request.value(QStringLiteral("waitMs")).toInteger(), 0, kMaxBrowserWaitMs))};
-    for (const QJsonValue &step : request.value(QStringLiteral("steps")).toArray()) {
+    QStringList arguments{
+        asker.customer,
+        QString::number(std::clamp<qint64>(request.value(QStringLiteral("waitMs")).toInteger(), 0, kMaxBrowserWaitMs))};
+    for (const auto &step : request.value(QStringLiteral("steps")).toArray()) {
         if (!traceSteps().contains(step.toString()))
             return respond(refusal(QStringLiteral("unknown clean-up step")));
         arguments << step.toString();
@@ -282,20 +296,22 @@ void AccountRequests::cleanTraces(const Asker &asker, const QJsonObject &request
         }
     });
     const QString customer = asker.customer;
-    connect(helper, &QProcess::finished, this, [helper, output, respond, customer](int code, QProcess::ExitStatus status) {
-        helper->deleteLater();
-        output->append(helper->readAllStandardOutput().left(kMaxHelperOutput));
-        if (status != QProcess::NormalExit || code != 0) {
-            qCWarning(lcService).noquote() << "the browser clean-up for" << customer << "failed (exit" << code << ")";
-            return respond(refusal(QStringLiteral("the clean-up failed")));
-        }
-        QJsonArray problems;
-        for (const QByteArray &line : output->split('\n')) {
-            if (!line.isEmpty())
-                problems.append(QString::fromUtf8(line));
-        }
-        respond({{QStringLiteral("problems"), problems}});
-    });
+    connect(helper, &QProcess::finished, this,
+            [helper, output, respond, customer](int code, QProcess::ExitStatus status) {
+                helper->deleteLater();
+                output->append(helper->readAllStandardOutput().left(kMaxHelperOutput));
+                if (status != QProcess::NormalExit || code != 0) {
+                    qCWarning(lcService).noquote()
+                        << "the browser clean-up for" << customer << "failed (exit" << code << ")";
+                    return respond(refusal(QStringLiteral("the clean-up failed")));
+                }
+                QJsonArray problems;
+                for (const QByteArray &line : output->split('\n')) {
+                    if (!line.isEmpty())
+                        problems.append(QString::fromUtf8(line));
+                }
+                respond({{QStringLiteral("problems"), problems}});
+            });
     connect(helper, &QProcess::errorOccurred, this, [helper, respond](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
@@ -304,7 +320,8 @@ void AccountRequests::cleanTraces(const Asker &asker, const QJsonObject &request
         respond(refusal(QStringLiteral("the clean-up did not start")));
     });
     QTimer::singleShot(arguments.at(1).toInt() + TracesGraceMs, helper, [helper] { helper->kill(); });
-    qCInfo(lcService).noquote() << "cleaning the browser traces of" << customer << ":" << arguments.mid(2).join(QStringLiteral(", "));
+    qCInfo(lcService).noquote() << "cleaning the browser traces of" << customer << ":"
+                                << arguments.mid(2).join(QStringLiteral(", "));
     helper->start();
 }
 

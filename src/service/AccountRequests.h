@@ -29,8 +29,10 @@ public:
     struct Actions
     {
         std::function<std::optional<std::string>(const std::string &name)> accountId = platform::accountId;
-        std::function<std::vector<platform::AccountProcess>(const std::string &accountId)> processes = platform::processesOfAccount;
-        std::function<std::string(std::uint32_t pid, const std::string &accountId)> executable = platform::executableOfAccountProcess;
+        std::function<std::vector<platform::AccountProcess>(const std::string &accountId)> processes =
+            platform::processesOfAccount;
+        std::function<std::string(std::uint32_t pid, const std::string &accountId)> executable =
+            platform::executableOfAccountProcess;
         std::function<bool(std::uint32_t pid, const std::string &accountId)> end = platform::endAccountProcess;
         std::function<std::optional<platform::PeerAccount>(qintptr descriptor)> peer = [](qintptr descriptor) {
             return platform::localSocketPeerAccount(descriptor);

@@ -79,7 +79,8 @@ TQuayloService::TQuayloService(std::shared_ptr<platform::Registry> registry, Par
     ServerSocket.setMaxPayloadLength(MaxLinkMessage);
     ServerSocket.Loaded();
     if (!endpoint.accountSocketPath.empty())
-        m_accountRequests = std::make_unique<AccountRequests>(LocalConfig, m_parts.spooler.get(), m_parts.accountActions, this);
+        m_accountRequests =
+            std::make_unique<AccountRequests>(LocalConfig, m_parts.spooler.get(), m_parts.accountActions, this);
     ServerSocket.OnClientConnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { admit(connection); };
     ServerSocket.OnClientDisconnect = [this](TvnServerSocket &, TvnConnectionItem &connection) { m_peers.erase(&connection); };
     ServerSocket.OnClientReadComplete = [this](TvnServerSocket &, TvnConnectionItem &connection, const QByteArray &message) {
@@ -158,7 +159,8 @@ void TQuayloService::ServerTimerTimer()
         }
         // Beside the link's socket, in the folder only root may write.
         if (m_accountRequests && ServerSocket.Active() && !m_accountRequests->listening())
-            m_accountRequests->listen(QFileInfo(ServerSocket.LocalPath()).dir().filePath(QStringLiteral("account.sock")));
+            m_accountRequests->listen(
+                QFileInfo(ServerSocket.LocalPath()).dir().filePath(QStringLiteral("account.sock")));
         const bool listening = UDPServer.state() == QAbstractSocket::BoundState;
         const bool wanted = LocalConfig.FindServer();
         if (wanted && !listening) {
@@ -195,13 +197,14 @@ void TQuayloService::admit(TvnConnectionItem &connection)
     const std::optional<platform::PeerAccount> actedFor = peer ? accountActedFor(*peer) : std::nullopt;
     if (!actedFor) {
         qCWarning(lcService).noquote() << "refused a local link run by"
-                                       << (peer ? QString::fromStdString(peer->name) : QStringLiteral("an unknown account"))
+                                       << (peer ? QString::fromStdString(peer->name)
+                                                : QStringLiteral("an unknown account"))
                                        << "; only the kiosk and the system may use it";
         connection.abort();
         return;
     }
-    qCInfo(lcService).noquote() << "a kiosk connected, run by" << QString::fromStdString(peer->name) << "for the account"
-                                << QString::fromStdString(actedFor->name);
+    qCInfo(lcService).noquote() << "a kiosk connected, run by" << QString::fromStdString(peer->name)
+                                << "for the account" << QString::fromStdString(actedFor->name);
     m_peers.insert_or_assign(&connection, *actedFor);
 }
 
@@ -211,7 +214,8 @@ std::optional<platform::PeerAccount> TQuayloService::accountActedFor(const platf
 {
     const QString kiosk = LocalConfig.KioskAccount();
     const QString name = QString::fromStdString(peer.name);
-    if (peer.privileged || name.compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+    if (peer.privileged
+        || name.compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
         return peer;
     if (!m_accountRequests || name != m_accountRequests->kioskProgramAccount())
         return std::nullopt;

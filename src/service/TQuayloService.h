@@ -5,9 +5,9 @@
 #include "platform/ServiceSupport.h"
 #include "platform/Spooler.h"
 #include "printing/TvnPrintControl.h"
-#include "service/AccountRequests.h"
-#include "protocol/TvnServerSocket.h"
 #include "profile/SecurityPolicies.h"
+#include "protocol/TvnServerSocket.h"
+#include "service/AccountRequests.h"
 #include "settings/TvnLocalConfig.h"
 
 #include <QElapsedTimer>

@@ -89,7 +89,8 @@ int main(int argc, char **argv)
             << "Ctrl+Alt+Del cannot be switched off, the desktop policies alone limit the secure screen:"
             << QString::fromStdString(error);
     parts.services = platform::openServiceControl(error);
-    parts.accountActions.tracesProgram = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quaylo-browser-traces"));
+    parts.accountActions.tracesProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quaylo-browser-traces"));
     TQuayloService service(nullptr, std::move(parts));
     // The plain manager first, then the 64-bit view's; the plain one also makes the checks'
     // effect on the desktop.

@@ -339,7 +339,7 @@ TEST_F(WindowManagerTest, AKioskRunApartEndsWhatStartedInTheCustomersAccountAfte
     const std::vector<AccountProcess> customers{
         {20, 1000, "quaylo-session", 50}, // the session, from before the kiosk: stays
         {30, 20, "dbus-daemon", 60},
-        {40, 20, "xterm", 120},        // ends
+        {40, 20, "xterm", 120},           // ends
         {41, 40, "quaylo-shutdown", 130}, // protected
     };
     for (const AccountProcess &process : customers)

@@ -43,7 +43,9 @@ protected:
 
     void start(const QString &customer = QStringLiteral("kiosk"))
     {
-        spooler.jobList = {{7, "Laser", "localhost", "kiosk"}, {8, "Laser", "localhost", "guest"}, {9, "Laser", "localhost", "quaylo"}};
+        spooler.jobList = {{7, "Laser", "localhost", "kiosk"},
+                           {8, "Laser", "localhost", "guest"},
+                           {9, "Laser", "localhost", "quaylo"}};
         AccountRequests::Actions actions;
         actions.accountId = [](const std::string &name) {
             return name == "kiosk" || name == "quaylo" ? std::optional<std::string>(kCustomerId) : std::nullopt;
@@ -144,11 +146,9 @@ TEST_F(AccountRequestsTest, OnlyTheKioskProgramsAccountAndTheSystemAreAnswered)
         bool answered;
     };
     const Case cases[] = {
-        {platform::PeerAccount{"quaylo", "999", false}, true},
-        {platform::PeerAccount{"root", "0", true}, true},
+        {platform::PeerAccount{"quaylo", "999", false}, true},  {platform::PeerAccount{"root", "0", true}, true},
         {platform::PeerAccount{"kiosk", "1001", false}, false}, // the customer's own programs
-        {platform::PeerAccount{"guest", "1002", false}, false},
-        {std::nullopt, false},
+        {platform::PeerAccount{"guest", "1002", false}, false}, {std::nullopt, false},
     };
     for (const Case &test : cases) {
         askAs(test.asker);
@@ -180,7 +180,8 @@ TEST_F(AccountRequestsTest, ProgramsAreToldAndEndedForTheConfiguredAccountOnly)
     EXPECT_TRUE(client.ask(endOfRoot)->value(QStringLiteral("done")).toBool());
     EXPECT_FALSE(programs.end(77));
     EXPECT_EQ(programs.executable(40), "/usr/lib/firefox-esr/firefox-esr");
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"processes of 1001", "end 40 of 1001", "end 77 of 1001", "executable of 40 of 1001"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"processes of 1001", "end 40 of 1001", "end 77 of 1001",
+                                                     "executable of 40 of 1001"}));
 }
 
 // The system shows the kiosk the customer's windows, but neither their program files nor a way to
@@ -194,7 +195,10 @@ public:
         bool ended() override { return false; }
         bool terminate() override { return false; }
     };
-    std::unique_ptr<platform::ProcessHandle> openProcess(std::uint32_t) override { return std::make_unique<Unkillable>(); }
+    std::unique_ptr<platform::ProcessHandle> openProcess(std::uint32_t) override
+    {
+        return std::make_unique<Unkillable>();
+    }
 };
 
 TEST_F(AccountRequestsTest, TheCustomersWindowsNameTheirProgramsAndEndThroughTheService)
@@ -241,14 +245,16 @@ TEST_F(AccountRequestsTest, TheKiosksWatchSeesTheCustomersJobsAndItsOwn)
     ServiceSpooler relayed(client);
     relayed.startWatch([] {});
     std::vector<std::uint32_t> added;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        bool overflowed = false;
-        for (const platform::JobNotice &notice : relayed.takeNotices(overflowed)) {
-            EXPECT_EQ(notice.change, platform::JobChange::Added);
-            added.push_back(notice.job.id);
-        }
-        return added.size() >= 2;
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            bool overflowed = false;
+            for (const platform::JobNotice &notice : relayed.takeNotices(overflowed)) {
+                EXPECT_EQ(notice.change, platform::JobChange::Added);
+                added.push_back(notice.job.id);
+            }
+            return added.size() >= 2;
+        },
+        5000));
     EXPECT_EQ(added, (std::vector<std::uint32_t>{7, 9}));
 }
 
@@ -272,11 +278,13 @@ TEST_F(AccountRequestsTest, TracesAreCleanedByTheHelperForTheConfiguredAccountIn
     EXPECT_TRUE(traces.clearCookies().empty());
     EXPECT_TRUE(traces.hasDeferred()) << "asked, not answered";
     platform::CleanProblems reported;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto more = traces.finishDeferred();
-        reported.insert(reported.end(), more.begin(), more.end());
-        return !traces.hasDeferred();
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto more = traces.finishDeferred();
+            reported.insert(reported.end(), more.begin(), more.end());
+            return !traces.hasDeferred();
+        },
+        5000));
     EXPECT_EQ(reported, (platform::CleanProblems{"kiosk", "12000", "cookies", "history"}));
 }
 
@@ -286,19 +294,23 @@ TEST_F(AccountRequestsTest, TheCleanUpSaysWhatWentWrongWhenItCannotBeDone)
     ServiceBrowserTraces traces(client.socketPath(), 12000);
     traces.clearCache([](const std::string &) { return true; });
     platform::CleanProblems reported;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        reported = traces.finishDeferred();
-        return !reported.empty();
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reported = traces.finishDeferred();
+            return !reported.empty();
+        },
+        5000));
     EXPECT_NE(reported.front().find("no clean-up program"), std::string::npos) << reported.front();
     EXPECT_FALSE(traces.hasDeferred());
 
     ServiceBrowserTraces unreachable(folder.filePath(QStringLiteral("none.sock")), 12000);
     unreachable.clearCookies();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        reported = unreachable.finishDeferred();
-        return !reported.empty();
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reported = unreachable.finishDeferred();
+            return !reported.empty();
+        },
+        5000));
     EXPECT_NE(reported.front().find("cannot be reached"), std::string::npos) << reported.front();
 }
 
@@ -307,8 +319,10 @@ TEST_F(AccountRequestsTest, BadRequestsGetABoundedClearOutcome)
     start();
     EXPECT_EQ(exchange("not json\n"), QByteArray("{\"error\":\"not a request\"}\n"));
     EXPECT_EQ(exchange("{\"ask\":\"format-disk\"}\n"), QByteArray("{\"error\":\"unknown request\"}\n"));
-    EXPECT_EQ(exchange("{\"ask\":\"traces\",\"steps\":[\"passwords\"]}\n"), QByteArray("{\"error\":\"unknown clean-up step\"}\n"));
-    EXPECT_EQ(exchange(QByteArray(accountrequests::MaxRequest + 10, 'x')), QByteArray()) << "too long: closed unanswered";
+    EXPECT_EQ(exchange("{\"ask\":\"traces\",\"steps\":[\"passwords\"]}\n"),
+              QByteArray("{\"error\":\"unknown clean-up step\"}\n"));
+    EXPECT_EQ(exchange(QByteArray(accountrequests::MaxRequest + 10, 'x')), QByteArray())
+        << "too long: closed unanswered";
     EXPECT_EQ(exchange("{\"ask\":\"end\",\"pid\":-4}\n"), QByteArray("{\"done\":false}\n"));
     EXPECT_EQ(takeCalls(), std::vector<std::string>{}) << "nothing was ended for a pid that is none";
 }

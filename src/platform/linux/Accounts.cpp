@@ -52,6 +52,7 @@ bool isLocked(const char *name)
 bool run(const std::vector<std::string> &command, std::string &error)
 {
     std::vector<char *> arguments;
+    arguments.reserve(command.size() + 1);
     for (const std::string &word : command)
         arguments.push_back(const_cast<char *>(word.c_str()));
     arguments.push_back(nullptr);

@@ -52,7 +52,8 @@ std::optional<Number> wholeNumber(const std::string &text)
 
 std::optional<uid_t> ownerOf(const std::filesystem::path &folder)
 {
-    struct stat owner {};
+    struct stat owner
+    {};
     if (stat(folder.c_str(), &owner) != 0)
         return std::nullopt;
     return owner.st_uid;
