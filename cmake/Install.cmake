@@ -12,7 +12,8 @@ install(TARGETS quaylo quaylo-config quaylo-registry quaylo-journal quaylo-profi
 install(TARGETS quaylo-shutdown quaylo-service quaylo-browser-traces RUNTIME DESTINATION ${QUAYLO_LIBEXEC_DIR} COMPONENT quaylo)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Languages ${PROJECT_SOURCE_DIR}/data/ConfigLanguages
   DESTINATION ${QUAYLO_DATA_DIR} COMPONENT quaylo)
-install(FILES ${QUAYLO_PACKAGING}/systemd/quaylo-service.service DESTINATION /lib/systemd/system COMPONENT quaylo)
+install(FILES ${QUAYLO_PACKAGING}/systemd/quaylo-service.service ${QUAYLO_PACKAGING}/systemd/quaylo-kiosk@.service
+  DESTINATION /lib/systemd/system COMPONENT quaylo)
 install(FILES ${QUAYLO_PACKAGING}/polkit/50-quaylo-kiosk.rules DESTINATION ${CMAKE_INSTALL_DATADIR}/polkit-1/rules.d
   COMPONENT quaylo)
 install(FILES ${QUAYLO_PACKAGING}/polkit/org.quaylo.config.policy DESTINATION ${CMAKE_INSTALL_DATADIR}/polkit-1/actions

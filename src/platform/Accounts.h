@@ -15,9 +15,11 @@ public:
     // The enabled accounts people log on with, in the system's order. Linux: a uid between
     // login.defs' UID_MIN and UID_MAX, a login shell, a password that is not locked; never root.
     virtual std::vector<std::string> enabledAccounts() = 0;
-    // Makes the kiosk account, or brings an existing one to the wanted state. Linux: a home
-    // folder, the groups dialout (the acceptors' serial ports) and quaylo-kiosk (made when
-    // missing; the policy rules name it), the password locked (automatic logon needs none).
+    // Makes the kiosk account, or brings an existing one to the wanted state. Linux: the
+    // customer's account, which runs the kiosk session (the kiosk program runs under an account
+    // of its own): a home folder, the group quaylo-kiosk (made when missing; the policy rules
+    // name it) and not dialout (the acceptors' serial ports), the password locked (automatic
+    // logon needs none).
     // Windows: the account with `password`, which never expires and the user cannot change.
     virtual bool makeKioskAccount(const std::string &name, const std::string &password, std::string &error) = 0;
 };

@@ -208,18 +208,22 @@ void TQuayloService::admit(TvnConnectionItem &connection)
     m_peers.insert_or_assign(&connection, *actedFor);
 }
 
-// The kiosk acts for its own account, or, run under the kiosk program's account of its own, for
-// the customer's account the settings name; the system's own programs for themselves.
+// The system's own programs act for themselves. Where the kiosk program runs under an account of
+// its own (Linux), it acts for the customer's account the settings name, and that account, whose
+// programs are the customer's, gets nothing; elsewhere the kiosk runs as that account itself.
 std::optional<platform::PeerAccount> TQuayloService::accountActedFor(const platform::PeerAccount &peer) const
 {
     const QString kiosk = LocalConfig.KioskAccount();
     const QString name = QString::fromStdString(peer.name);
-    if (peer.privileged
-        || name.compare(kiosk, platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+    if (peer.privileged)
         return peer;
-    if (!m_accountRequests || name != m_accountRequests->kioskProgramAccount())
+    if (!m_accountRequests) {
+        const Qt::CaseSensitivity letterCase = platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return name.compare(kiosk, letterCase) == 0 ? std::optional(peer) : std::nullopt;
+    }
+    if (name != m_accountRequests->kioskProgramAccount() || name == kiosk)
         return std::nullopt;
-    const std::optional<std::string> id = platform::accountId(kiosk.toStdString());
+    const std::optional<std::string> id = m_parts.accountActions.accountId(kiosk.toStdString());
     if (!id) {
         qCWarning(lcService).noquote() << "the customer's account" << kiosk << "(KioskAccount) does not exist";
         return std::nullopt;

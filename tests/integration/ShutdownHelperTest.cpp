@@ -52,6 +52,36 @@ TEST_F(ShutdownHelper, EachActionCallsLogindAndTheHelperWaitsForTheEnd)
     }
 }
 
+// Run as the kiosk's system unit, the helper has no session of its own: it logs off the one
+// shown on its display.
+TEST_F(ShutdownHelper, LogsOffTheSessionOnItsDisplayWhenItHasNoneOfItsOwn)
+{
+    const QString login = QStringLiteral("/org/freedesktop/login1");
+    ASSERT_EQ(logind.mock(login, QStringLiteral("AddMethod"),
+                          {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("TerminateSession"), QStringLiteral("s"),
+                           QString(),
+                           QStringLiteral("if args[0] == 'auto': raise dbus.exceptions.DBusException('Caller does not belong to any "
+                                          "known session', name='org.freedesktop.login1.NoSessionForPID')")}),
+              QString());
+    for (const auto &[id, display] : {std::pair{"c1", ":3"}, std::pair{"c2", ":7"}}) {
+        ASSERT_EQ(logind.mock(login, QStringLiteral("AddSession"),
+                              {QString::fromLatin1(id), QStringLiteral("seat0"), QVariant::fromValue(1001u), QStringLiteral("kiosk"), true}),
+                  QString());
+        ASSERT_EQ(logind.mock(login + QStringLiteral("/session/") + QLatin1String(id), QStringLiteral("UpdateProperties"),
+                              {QStringLiteral("org.freedesktop.login1.Session"),
+                               QVariantMap{{QStringLiteral("Display"), QString::fromLatin1(display)}}}),
+                  QString());
+    }
+    QProcessEnvironment environment = logind.environment;
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7"));
+    helper.setProcessEnvironment(environment);
+    helper.start(QStringLiteral(QUAYLO_SHUTDOWN_PATH), {QStringLiteral("l"), QStringLiteral("0")});
+    ASSERT_TRUE(helper.waitForStarted(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls().contains(QLatin1String("TerminateSession \"c2\"")); }, 10000))
+        << calls().toStdString();
+    EXPECT_FALSE(calls().contains(QLatin1String("TerminateSession \"c1\"")));
+}
+
 TEST_F(ShutdownHelper, WrongArgumentsEndItWithoutACall)
 {
     const QStringList wrong[] = {{QStringLiteral("S"), QStringLiteral("0")}, {QStringLiteral("s")},

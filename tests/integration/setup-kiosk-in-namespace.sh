@@ -21,11 +21,15 @@ groups=$(id -nG kioskuser) || fail "the account was not made"
 # No login shell: the account runs the kiosk session and nothing else.
 case "$(getent passwd kioskuser | cut -d: -f7)" in */nologin) ;; *) fail "the kiosk account has a login shell" ;; esac
 case " $groups " in *" quaylo-kiosk "*) ;; *) fail "not in quaylo-kiosk: $groups" ;; esac
+case " $groups " in *" dialout "*) fail "the customer's account may open the acceptors' ports: $groups" ;; esac
 logon=/etc/lightdm/lightdm.conf.d/60-quaylo-autologin.conf
 grep -qx 'autologin-user=kioskuser' "$logon" || fail "no automatic logon: $(cat "$logon" 2>&1)"
 grep -qx 'autologin-user-timeout=0' "$logon" || fail "the automatic logon waits"
 kiosk="$(dirname "$editor")/quaylo"
 grep -qxF "Exec=\"$kiosk\"" /etc/xdg/autostart/quaylo.desktop || fail "the kiosk is not started: $(cat /etc/xdg/autostart/quaylo.desktop 2>&1)"
+# An account set up before the kiosk program had an account of its own was in dialout: no more.
+usermod --append --groups dialout kioskuser
 QUAYLO_REGISTRY=$registry "$editor" --setup-kiosk kioskuser || fail "setting up again (the password kept) failed"
+case " $(id -nG kioskuser) " in *" dialout "*) fail "setting up again left the account in dialout" ;; esac
 QUAYLO_REGISTRY=$registry "$editor" --setup-kiosk -G 2>/dev/null && fail "a name like an option was taken"
 echo "set up: account, automatic logon, kiosk start"

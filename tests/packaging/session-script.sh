@@ -1,7 +1,9 @@
 #!/bin/sh
-# The kiosk session's script on an X server of its own, with a stand-in kiosk that ends as told:
-# a crash starts the kiosk again, five quick ones in a row bring up the launcher, and so does the
-# administrator's quit (exit 0); the launcher's default button starts the kiosk again.
+# The kiosk session's script on an X server of its own, with a stand-in systemctl whose kiosk unit
+# runs a stand-in kiosk that ends as told and, as the real unit, starts it again after a failure
+# and gives up after five in a row. The session grants the display to the kiosk's account and
+# starts the unit; the administrator's quit (exit 0) and a kiosk that keeps failing bring up the
+# launcher, whose default button starts the unit again; the session's end stops it.
 # shellcheck disable=SC2016 # the conditions of wait_for are evaluated later, by eval
 set -eu
 session=$1
@@ -10,15 +12,16 @@ pid=""
 xvfb=""
 cleanup() {
     [ -n "$pid" ] && kill -- "-$pid" 2>/dev/null
+    [ -f "$work/runner" ] && kill "$(cat "$work/runner")" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Its own server: the session script changes the server's key and screen-saver settings. Every
-# client here comes and goes; without -noreset the server would start afresh each time the last
-# one leaves.
+# Its own server: the session script changes the server's key and screen-saver settings and who
+# may connect. Every client here comes and goes; without -noreset the server would start afresh
+# each time the last one leaves.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 i=0
@@ -37,8 +40,42 @@ exec sleep 60
 KIOSK
 chmod +x "$work/kiosk"
 
-# The launcher is the real xmessage; how each one ended is kept for the messages below.
 mkdir "$work/bin"
+# The stand-in systemctl: the kiosk unit's state in files, its runner restarting the kiosk after a
+# failure until the fifth in a row; every call is logged.
+cat > "$work/bin/systemctl" <<SYSTEMCTL
+#!/bin/sh
+echo "\$*" >> "$work/systemctl-calls"
+unit=\$(eval echo "\\\${\$#}")
+case \$1 in
+start)
+    echo "\$unit" > "$work/unit-name"
+    echo active > "$work/state"
+    (
+        failures=0
+        while :; do
+            "$work/kiosk" && { echo success > "$work/result"; echo inactive > "$work/state"; exit 0; }
+            failures=\$((failures + 1))
+            [ \$failures -ge 5 ] && { echo start-limit-hit > "$work/result"; echo failed > "$work/state"; exit 0; }
+        done
+    ) >/dev/null 2>&1 &
+    echo \$! > "$work/runner"
+    ;;
+stop)
+    [ -f "$work/runner" ] && kill "\$(cat "$work/runner")" 2>/dev/null
+    echo inactive > "$work/state"
+    ;;
+show)
+    case \$2 in
+    --property=ActiveState) cat "$work/state" ;;
+    --property=Result) cat "$work/result" ;;
+    esac
+    ;;
+esac
+exit 0
+SYSTEMCTL
+chmod +x "$work/bin/systemctl"
+# The launcher is the real xmessage; how each one ended is kept for the messages below.
 cat > "$work/bin/xmessage" <<XMESSAGE
 #!/bin/sh
 /usr/bin/xmessage "\$@" 2>>"$work/launcher-errors"
@@ -53,12 +90,16 @@ launchers() { echo "launcher exits: $(tr '\n' ' ' 2>/dev/null < "$work/launcher-
 starts() { [ -f "$work/starts" ] && wc -l < "$work/starts" || echo 0; }
 wait_for() { i=0; while [ $i -lt 100 ]; do eval "$1" && return 0; sleep 0.1; i=$((i + 1)); done; return 1; }
 launcher() { xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -1; }
+stopped() { grep -qx "stop $(cat "$work/unit-name")" "$work/systemctl-calls"; }
 run_session() {
     : > "$work/starts"
+    : > "$work/systemctl-calls"
+    : > "$work/result"
     printf '%s\n' "$@" > "$work/statuses"
-    QUAYLO_SESSION_KIOSK="$work/kiosk" QUAYLO_SESSION_RESTART_DELAY=0 setsid "$session" >/dev/null 2>&1 &
+    QUAYLO_KIOSK_PROGRAM_ACCOUNT=nobody QUAYLO_SESSION_WATCH_INTERVAL=0.1 setsid "$session" >/dev/null 2>&1 &
     pid=$!
 }
+# As the display manager ends a session: every process of it is told to end.
 end_session() {
     kill -- "-$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
@@ -66,38 +107,28 @@ end_session() {
     wait_for '[ -z "$(launcher)" ]' || fail "the launcher outlived its session"
 }
 
-# Two crashes, then the administrator's quit: three starts, then the launcher.
+# Two crashes, then the administrator's quit: three starts of the unit's one start, then the launcher.
 run_session 1 1 0
 wait_for '[ -n "$(launcher)" ]' || fail "no launcher after the administrator's quit (starts: $(starts); $(launchers))"
 [ "$(starts)" -eq 3 ] || fail "the kiosk started $(starts) times, not 3"
-# Its default button starts the kiosk again.
+[ "$(cat "$work/unit-name")" = "quaylo-kiosk@:$display.service" ] || fail "the session started $(cat "$work/unit-name")"
+xhost | grep -qx 'SI:localuser:nobody' || fail "the display was not granted to the kiosk's account: $(xhost)"
+# Its default button starts the unit again.
 xdotool windowfocus --sync "$(launcher)" key Return
 wait_for '[ "$(starts)" -eq 4 ]' || fail "the launcher's default did not start the kiosk again ($(launchers))"
 end_session
-echo "session: a crash restarts the kiosk; the administrator's quit brings the launcher, which starts it again"
+stopped || fail "the session's end left the kiosk's unit running: $(cat "$work/systemctl-calls")"
+echo "session: the kiosk runs as its unit on this display; a crash restarts it; the administrator's quit brings the launcher, which starts it again; the session's end stops it"
 
-# A kiosk that keeps failing: five starts, then the launcher instead of a sixth.
+# A kiosk that keeps failing: the unit gives up after five starts, and the launcher comes.
 run_session 1 1 1 1 1 1 1
 wait_for '[ -n "$(launcher)" ]' || fail "no launcher after five failures (starts: $(starts); $(launchers))"
 sleep 0.5
 [ "$(starts)" -eq 5 ] || fail "the kiosk started $(starts) times, not 5"
+grep -qx "reset-failed quaylo-kiosk@:$display.service" "$work/systemctl-calls" || fail "the failed unit is not reset before a start"
 end_session
+stopped || fail "the session's end, at the launcher, did not stop the kiosk's unit"
 echo "session: five quick failures in a row bring the launcher instead of a sixth start"
-
-# Installed, the script starts the installed kiosk whatever the session's environment names
-# (on a machine without one, it fails five times and the launcher comes).
-if [ ! -e /usr/bin/quaylo ]; then
-mkdir -p "$work/usr/libexec/quaylo"
-cp "$session" "$work/usr/libexec/quaylo/quaylo-session"
-: > "$work/starts"
-printf '1\n1\n1\n1\n1\n' > "$work/statuses"
-QUAYLO_SESSION_KIOSK="$work/kiosk" QUAYLO_SESSION_RESTART_DELAY=0 setsid "$work/usr/libexec/quaylo/quaylo-session" >/dev/null 2>&1 &
-pid=$!
-wait_for '[ -n "$(launcher)" ]' || fail "no launcher from the installed script"
-[ "$(starts)" -eq 0 ] || fail "the installed script started the kiosk the environment named"
-end_session
-echo "session: installed, it ignores a kiosk named by the environment"
-fi
 
 # LightDM's wrapper: the kiosk session without the account's start-up files or the caller's
 # environment.
@@ -106,7 +137,7 @@ mkdir -p "$home"
 for file in .profile .xsessionrc .xprofile; do echo "touch '$work/sourced$file'" > "$home/$file"; done
 printf '#!/bin/sh\nenv > "%s/environment"\n' "$work" > "$work/quaylo-session"
 chmod +x "$work/quaylo-session"
-HOME="$home" LD_PRELOAD=/nonexistent.so QUAYLO_SESSION_KIOSK="$work/kiosk" \
+HOME="$home" LD_PRELOAD=/nonexistent.so QUAYLO_SESSION_WATCH_INTERVAL=0 \
     sh "$(dirname "$session")/quaylo-session-wrapper" "$work/quaylo-session" 2>/dev/null
 [ -s "$work/environment" ] || fail "the wrapper did not start the kiosk session"
 ls "$work"/sourced.* >/dev/null 2>&1 && fail "the wrapper read the account's start-up files"

@@ -95,8 +95,12 @@ protected:
         TQuayloService::Parts parts;
         parts.spooler = std::move(fake);
         parts.ctrlAltDel = std::make_unique<RecordingSwitch>(switchCalls);
-        if (!systemPeerLookup)
+        if (!systemPeerLookup) {
             parts.peerAccount = [this](const QIODevice &) { return peer; };
+            parts.accountActions.accountId = [](const std::string &name) {
+                return name == "kiosk" ? std::optional<std::string>("1001") : std::nullopt;
+            };
+        }
         service = std::make_unique<TQuayloService>(registry, std::move(parts));
         service->LocalConfig.setKioskAccount(kioskAccount);
         service->ServerSocket.setLocalPath(link);
@@ -112,7 +116,13 @@ protected:
     QString kioskAccount = QStringLiteral("kiosk");
     bool systemPeerLookup = false;
     std::shared_ptr<platform::Registry> registry = std::make_shared<platform::MemoryRegistry>();
+#ifdef Q_OS_WIN
+    // The kiosk runs as the customer's account itself.
     std::optional<platform::PeerAccount> peer = platform::PeerAccount{"kiosk", "1001", false};
+#else
+    // The kiosk program runs under an account of its own and acts for the customer's.
+    std::optional<platform::PeerAccount> peer = platform::PeerAccount{"quaylo", "999", false};
+#endif
     std::vector<bool> switchCalls;
     std::vector<std::pair<std::string, SecurityPolicyRequest>> policyCalls;
     RecordingPolicies first{"32-bit", policyCalls};
@@ -206,8 +216,11 @@ TEST_F(TerminalService, AThinClientKeepsCtrlAltDel)
 
 TEST_F(TerminalService, ClosesTheLinkOfAnotherAccountOrAnUnknownOne)
 {
-    for (const std::optional<platform::PeerAccount> &stranger :
-         {std::optional<platform::PeerAccount>(platform::PeerAccount{"guest", "1002", false}), std::optional<platform::PeerAccount>()}) {
+    std::vector<std::optional<platform::PeerAccount>> strangers{platform::PeerAccount{"guest", "1002", false}, std::nullopt};
+#ifndef Q_OS_WIN
+    strangers.emplace_back(platform::PeerAccount{"kiosk", "1001", false}); // the customer's own programs
+#endif
+    for (const std::optional<platform::PeerAccount> &stranger : strangers) {
         peer = stranger;
         start();
         KioskEnd kiosk(link);
@@ -272,39 +285,22 @@ TEST_F(TerminalService, ThePrivilegedAccountMayActOnAnyJob)
 }
 
 // The kiosk program under an account of its own acts for the customer's account the settings
-// name, never for its own or one a record names.
-TEST_F(TerminalService, AKioskRunApartActsForTheCustomersAccount)
+// name (every test here but on Windows), and for none when there is no such account.
+TEST_F(TerminalService, AKioskRunApartIsRefusedWhenTheCustomersAccountDoesNotExist)
 {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "on Windows the kiosk runs as the customer's account";
 #endif
-    peer = platform::PeerAccount{"quaylo", "999", false};
-    kioskAccount = QStringLiteral("daemon"); // an account every Debian has: uid 1
-    start();
-    spooler->jobList.push_back(platform::SpoolJob{12, "Busy", "localhost", "daemon"});
-    KioskEnd kiosk(link);
-    ASSERT_TRUE(kiosk.connected());
-    TSysSecurityRec record;
-    record.Sequence = 1;
-    record.SecurityIds = QStringLiteral("12");
-    kiosk.send(cmdExecSysSecurityData, encodeRecord(record));
-    kiosk.send(cmdExecPrintData, encodeRecord(printCommand(2, CancelAllPrinterName, 0, pcDelete)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return policyCalls.size() == 2 && !spooler->done.empty(); }, 5000));
-    EXPECT_EQ(policyCalls[0].second.account, u"daemon");
-    EXPECT_EQ(policyCalls[0].second.accountId, u"1");
-    EXPECT_EQ(spooler->done, std::vector<std::string>{"cancel Busy 12"});
-    service.reset();
-
     kioskAccount = QStringLiteral("no-such-customer");
     start();
     KioskEnd refused(link);
     ASSERT_TRUE(refused.connected());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.closed(); }, 5000)) << "no customer's account to act for";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.closed(); }, 5000));
 }
 
 // Who may use the link, as the kernel tells it: each peer connects under its own account, sends
 // a Ctrl+Alt+Del request and closes before the service has even accepted it.
-TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenThePeerHasLeft)
+TEST_F(TerminalService, AdmitsTheKioskProgramAndRootByTheKernelsWordEvenWhenThePeerHasLeft)
 {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "Linux only: the peer's account of a local socket, as the kernel tells it";
@@ -325,11 +321,13 @@ TEST_F(TerminalService, AdmitsTheKioskAccountAndRootByTheKernelsWordEvenWhenTheP
         const char *account; // "" for root
         bool obeyed;
     };
-    kioskAccount = QStringLiteral("nobody");
+    // The kiosk program as nobody, for the customer's account daemon, which is refused itself.
+    kioskAccount = QStringLiteral("daemon");
     systemPeerLookup = true;
-    for (const Peer &each : {Peer{"nobody", true}, Peer{"daemon", false}, Peer{"", true}}) {
+    for (const Peer &each : {Peer{"nobody", true}, Peer{"daemon", false}, Peer{"bin", false}, Peer{"", true}}) {
         switchCalls.clear();
         start();
+        service->Accounts()->setKioskProgramAccount(QStringLiteral("nobody"));
         QStringList command{QStringLiteral("socat"), QStringLiteral("-u"), QStringLiteral("OPEN:") + frame,
                             QStringLiteral("UNIX-CONNECT:") + link};
         if (*each.account)

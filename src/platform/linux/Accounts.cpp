@@ -17,6 +17,17 @@ namespace {
 
 constexpr char kKioskGroup[] = "quaylo-kiosk";
 constexpr char kNoLoginShell[] = "/usr/sbin/nologin";
+constexpr char kSerialGroup[] = "dialout";
+
+bool inGroup(const std::string &name, const char *groupName)
+{
+    const group *entry = getgrnam(groupName);
+    for (char **member = entry ? entry->gr_mem : nullptr; member && *member; ++member) {
+        if (name == *member)
+            return true;
+    }
+    return false;
+}
 
 // UID_MIN and UID_MAX of login.defs, Debian's defaults when missing.
 std::pair<unsigned long, unsigned long> userUidRange()
@@ -95,11 +106,15 @@ public:
         }
         if (!getgrnam(kKioskGroup) && !run({"groupadd", "--system", kKioskGroup}, error))
             return false;
-        const std::string groups = std::string("dialout,") + kKioskGroup;
         // No login shell: the account runs the kiosk session and nothing a customer could start
         // from a terminal or over the network.
-        const bool made = getpwnam(name.c_str()) ? run({"usermod", "--append", "--groups", groups, "--shell", kNoLoginShell, name}, error)
-                                                 : run({"useradd", "--create-home", "--shell", kNoLoginShell, "--groups", groups, name}, error);
+        const bool made = getpwnam(name.c_str())
+                              ? run({"usermod", "--append", "--groups", kKioskGroup, "--shell", kNoLoginShell, name}, error)
+                              : run({"useradd", "--create-home", "--shell", kNoLoginShell, "--groups", kKioskGroup, name}, error);
+        // The acceptors' serial ports are the kiosk program's (its own account); a customer's
+        // program must not reach them.
+        if (made && inGroup(name, kSerialGroup) && !run({"gpasswd", "--delete", name, kSerialGroup}, error))
+            return false;
         return made && run({"usermod", "--lock", name}, error);
     }
 };

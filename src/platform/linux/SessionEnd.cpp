@@ -2,7 +2,10 @@
 
 #include <systemd/sd-bus.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 
 namespace quaylo::platform {
@@ -17,6 +20,37 @@ struct BusUnref
 {
     void operator()(sd_bus *bus) const { sd_bus_flush_close_unref(bus); }
 };
+
+struct MessageUnref
+{
+    void operator()(sd_bus_message *message) const { sd_bus_message_unref(message); }
+};
+
+// The logind session whose X display is `display`, "" when none is: a kiosk run as a system unit
+// has no session of its own, and logs off the one it shows on.
+std::string sessionOnDisplay(sd_bus *bus, const char *display)
+{
+    if (!display || !*display)
+        return {};
+    sd_bus_message *raw = nullptr;
+    if (sd_bus_call_method(bus, kLogin, kManagerPath, kManager, "ListSessions", nullptr, &raw, "") < 0)
+        return {};
+    const std::unique_ptr<sd_bus_message, MessageUnref> reply(raw);
+    if (sd_bus_message_enter_container(reply.get(), SD_BUS_TYPE_ARRAY, "(susso)") < 0)
+        return {};
+    const char *id = nullptr, *user = nullptr, *seat = nullptr, *path = nullptr;
+    std::uint32_t uid = 0;
+    while (sd_bus_message_read(reply.get(), "(susso)", &id, &uid, &user, &seat, &path) > 0) {
+        char *shown = nullptr;
+        if (sd_bus_get_property_string(bus, kLogin, path, "org.freedesktop.login1.Session", "Display", nullptr, &shown) < 0)
+            continue;
+        const bool match = std::strcmp(shown, display) == 0;
+        std::free(shown);
+        if (match)
+            return id;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -42,6 +76,13 @@ bool requestSessionEnd(SessionEnd action, std::string &error)
     case SessionEnd::LogOff:
         // "auto": the caller's own session, or else its user's graphical one.
         r = sd_bus_call_method(bus.get(), kLogin, kManagerPath, kManager, "TerminateSession", &failure, nullptr, "s", "auto");
+        if (r < 0) {
+            if (const std::string session = sessionOnDisplay(bus.get(), std::getenv("DISPLAY")); !session.empty()) {
+                sd_bus_error_free(&failure);
+                r = sd_bus_call_method(bus.get(), kLogin, kManagerPath, kManager, "TerminateSession", &failure, nullptr, "s",
+                                       session.c_str());
+            }
+        }
         break;
     }
     if (r < 0)
