@@ -58,7 +58,7 @@ set(CPACK_DEBIAN_KIOSK_PACKAGE_NAME quaylo-kiosk)
 set(CPACK_DEBIAN_KIOSK_PACKAGE_ARCHITECTURE all)
 set(CPACK_DEBIAN_KIOSK_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_KIOSK_PACKAGE_DEPENDS
-  "quaylo (= ${PROJECT_VERSION}), lightdm, xserver-xorg, x11-xkb-utils, x11-xserver-utils, x11-utils, lxpolkit, pkexec, dconf-gsettings-backend | gsettings-backend")
+  "quaylo (= ${PROJECT_VERSION}), systemd, lightdm, xserver-xorg, x11-xkb-utils, x11-xserver-utils, x11-utils, lxpolkit, pkexec, dconf-gsettings-backend | gsettings-backend")
 set(CPACK_DEBIAN_KIOSK_DESCRIPTION "locked-down kiosk session for Quaylo terminals
 Turns a PC into a Quaylo kiosk: an X session that runs only the kiosk program
 (started again after a crash; after the administrator ends it, a launcher for

@@ -33,6 +33,13 @@ constexpr char kCustomerId[] = "1001";
 class AccountRequestsTest : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+#ifdef Q_OS_WIN
+        GTEST_SKIP() << "the kiosk runs as the customer's account on Windows: nobody asks the service for it";
+#endif
+    }
+
     ~AccountRequestsTest() override
     {
         if (!m_thread)
@@ -261,9 +268,6 @@ TEST_F(AccountRequestsTest, TheKiosksWatchSeesTheCustomersJobsAndItsOwn)
 // The clean-up helper stands in as a script that prints what it was given, one line each.
 TEST_F(AccountRequestsTest, TracesAreCleanedByTheHelperForTheConfiguredAccountInOneRequest)
 {
-#ifdef Q_OS_WIN
-    GTEST_SKIP() << "the service cleans for another account only on Linux";
-#endif
     tracesProgram = folder.filePath(QStringLiteral("traces-helper"));
     QFile script(tracesProgram);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
