@@ -218,7 +218,8 @@ std::optional<platform::PeerAccount> TQuayloService::accountActedFor(const platf
     if (peer.privileged)
         return peer;
     if (!m_accountRequests) {
-        const Qt::CaseSensitivity letterCase = platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const Qt::CaseSensitivity letterCase =
+            platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
         return name.compare(kiosk, letterCase) == 0 ? std::optional(peer) : std::nullopt;
     }
     if (name != m_accountRequests->kioskProgramAccount() || name == kiosk)

@@ -57,17 +57,21 @@ TEST_F(ShutdownHelper, EachActionCallsLogindAndTheHelperWaitsForTheEnd)
 TEST_F(ShutdownHelper, LogsOffTheSessionOnItsDisplayWhenItHasNoneOfItsOwn)
 {
     const QString login = QStringLiteral("/org/freedesktop/login1");
-    ASSERT_EQ(logind.mock(login, QStringLiteral("AddMethod"),
-                          {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("TerminateSession"), QStringLiteral("s"),
-                           QString(),
-                           QStringLiteral("if args[0] == 'auto': raise dbus.exceptions.DBusException('Caller does not belong to any "
-                                          "known session', name='org.freedesktop.login1.NoSessionForPID')")}),
-              QString());
+    ASSERT_EQ(
+        logind.mock(
+            login, QStringLiteral("AddMethod"),
+            {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("TerminateSession"), QStringLiteral("s"),
+             QString(),
+             QStringLiteral("if args[0] == 'auto': raise dbus.exceptions.DBusException('Caller does not belong to any "
+                            "known session', name='org.freedesktop.login1.NoSessionForPID')")}),
+        QString());
     for (const auto &[id, display] : {std::pair{"c1", ":3"}, std::pair{"c2", ":7"}}) {
         ASSERT_EQ(logind.mock(login, QStringLiteral("AddSession"),
-                              {QString::fromLatin1(id), QStringLiteral("seat0"), QVariant::fromValue(1001u), QStringLiteral("kiosk"), true}),
+                              {QString::fromLatin1(id), QStringLiteral("seat0"), QVariant::fromValue(1001u),
+                               QStringLiteral("kiosk"), true}),
                   QString());
-        ASSERT_EQ(logind.mock(login + QStringLiteral("/session/") + QLatin1String(id), QStringLiteral("UpdateProperties"),
+        ASSERT_EQ(logind.mock(login + QStringLiteral("/session/") + QLatin1String(id),
+                              QStringLiteral("UpdateProperties"),
                               {QStringLiteral("org.freedesktop.login1.Session"),
                                QVariantMap{{QStringLiteral("Display"), QString::fromLatin1(display)}}}),
                   QString());

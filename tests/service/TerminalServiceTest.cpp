@@ -216,7 +216,8 @@ TEST_F(TerminalService, AThinClientKeepsCtrlAltDel)
 
 TEST_F(TerminalService, ClosesTheLinkOfAnotherAccountOrAnUnknownOne)
 {
-    std::vector<std::optional<platform::PeerAccount>> strangers{platform::PeerAccount{"guest", "1002", false}, std::nullopt};
+    std::vector<std::optional<platform::PeerAccount>> strangers{platform::PeerAccount{"guest", "1002", false},
+                                                                std::nullopt};
 #ifndef Q_OS_WIN
     strangers.emplace_back(platform::PeerAccount{"kiosk", "1001", false}); // the customer's own programs
 #endif

@@ -108,9 +108,10 @@ public:
             return false;
         // No login shell: the account runs the kiosk session and nothing a customer could start
         // from a terminal or over the network.
-        const bool made = getpwnam(name.c_str())
-                              ? run({"usermod", "--append", "--groups", kKioskGroup, "--shell", kNoLoginShell, name}, error)
-                              : run({"useradd", "--create-home", "--shell", kNoLoginShell, "--groups", kKioskGroup, name}, error);
+        const bool made =
+            getpwnam(name.c_str())
+                ? run({"usermod", "--append", "--groups", kKioskGroup, "--shell", kNoLoginShell, name}, error)
+                : run({"useradd", "--create-home", "--shell", kNoLoginShell, "--groups", kKioskGroup, name}, error);
         // The acceptors' serial ports are the kiosk program's (its own account); a customer's
         // program must not reach them.
         if (made && inGroup(name, kSerialGroup) && !run({"gpasswd", "--delete", name, kSerialGroup}, error))

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace quaylo::platform {
 
@@ -42,7 +42,8 @@ std::string sessionOnDisplay(sd_bus *bus, const char *display)
     std::uint32_t uid = 0;
     while (sd_bus_message_read(reply.get(), "(susso)", &id, &uid, &user, &seat, &path) > 0) {
         char *shown = nullptr;
-        if (sd_bus_get_property_string(bus, kLogin, path, "org.freedesktop.login1.Session", "Display", nullptr, &shown) < 0)
+        if (sd_bus_get_property_string(bus, kLogin, path, "org.freedesktop.login1.Session", "Display", nullptr, &shown)
+            < 0)
             continue;
         const bool match = std::strcmp(shown, display) == 0;
         std::free(shown);
@@ -79,8 +80,8 @@ bool requestSessionEnd(SessionEnd action, std::string &error)
         if (r < 0) {
             if (const std::string session = sessionOnDisplay(bus.get(), std::getenv("DISPLAY")); !session.empty()) {
                 sd_bus_error_free(&failure);
-                r = sd_bus_call_method(bus.get(), kLogin, kManagerPath, kManager, "TerminateSession", &failure, nullptr, "s",
-                                       session.c_str());
+                r = sd_bus_call_method(bus.get(), kLogin, kManagerPath, kManager, "TerminateSession", &failure, nullptr,
+                                       "s", session.c_str());
             }
         }
         break;
