@@ -8,16 +8,18 @@ probe=$1
 
 "$probe" make kioskuser || fail "the kiosk account was not made"
 groups=$(id -nG kioskuser)
-case " $groups " in *" dialout "*) ;; *) fail "not in dialout: $groups" ;; esac
+# The customer's account: the kiosk's group, and not the acceptors' serial ports.
 case " $groups " in *" quaylo-kiosk "*) ;; *) fail "not in quaylo-kiosk: $groups" ;; esac
+case " $groups " in *" dialout "*) fail "in dialout: $groups" ;; esac
 [ -d /home/kioskuser ] || fail "no home folder"
 [ "$(passwd -S kioskuser | cut -d' ' -f2)" = L ] || fail "the password is not locked"
 shell_of() { getent passwd "$1" | cut -d: -f7; }
 [ "$(shell_of kioskuser)" = /usr/sbin/nologin ] || fail "the kiosk account has the login shell $(shell_of kioskuser)"
 "$probe" make kioskuser || fail "making an existing account again failed"
-useradd --create-home --shell /bin/bash former
+useradd --create-home --shell /bin/bash --groups dialout former
 "$probe" make former || fail "an existing account did not become the kiosk account"
 [ "$(shell_of former)" = /usr/sbin/nologin ] || fail "an existing account kept its login shell as the kiosk account"
+case " $(id -nG former) " in *" dialout "*) fail "an existing account kept dialout as the kiosk account" ;; esac
 "$probe" make -oops 2>/dev/null && fail "a name like an option was taken"
 
 useradd --create-home --shell /bin/bash clerk
