@@ -68,3 +68,17 @@ wine_null_modem_pairs() {
   wineserver -w
   export QUAYLO_NULL_MODEM_PAIRS=$list
 }
+
+# firefox_cookies FILE [make]: with "make", a Firefox cookie store holding one cookie; else how
+# many cookies FILE holds. For the checks of the browser clean-up.
+firefox_cookies() {
+  /usr/bin/python3 -c '
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+if len(sys.argv) > 2:
+    db.executescript("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, host TEXT, name TEXT, value TEXT);"
+                     "INSERT INTO moz_cookies (host, name, value) VALUES (\".bank.example\", \"sid\", \"secret\");")
+    db.commit()
+else:
+    print(db.execute("SELECT count(*) FROM moz_cookies").fetchone()[0])' "$@"
+}

@@ -13,6 +13,8 @@ if [ -z "${QUAYLO_IN_NAMESPACE:-}" ]; then
 fi
 # shellcheck source=../support/private-etc.sh
 . "$(dirname "$0")/../support/private-etc.sh"
+# shellcheck source=../../scripts/lib.sh
+. "$(dirname "$0")/../../scripts/lib.sh"
 
 useradd --create-home --shell /usr/sbin/nologin customer
 as_customer=(setpriv --reuid=customer --regid="$(id -g customer)" --init-groups)
@@ -23,19 +25,8 @@ profile=$home/.mozilla/firefox/abc.default-esr
 rootsProfile="$work/roots-profile"
 mkdir -p "$rootsProfile"
 "${as_customer[@]}" sh -c "printf '[Profile0]\nName=default-esr\nIsRelative=1\nPath=abc.default-esr\n\n[Profile1]\nName=planted\nIsRelative=0\nPath=$rootsProfile\n' >$home/.mozilla/firefox/profiles.ini"
-cookies() {
-  /usr/bin/python3 -c '
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-if len(sys.argv) > 2:
-    db.executescript("CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, host TEXT, name TEXT, value TEXT);"
-                     "INSERT INTO moz_cookies (host, name, value) VALUES (\".bank.example\", \"sid\", \"secret\");")
-    db.commit()
-else:
-    print(db.execute("SELECT count(*) FROM moz_cookies").fetchone()[0])' "$@"
-}
-"${as_customer[@]}" bash -c "$(declare -f cookies); cookies '$profile/cookies.sqlite' make"
-cookies "$rootsProfile/cookies.sqlite" make
+"${as_customer[@]}" bash -c "$(declare -f firefox_cookies); firefox_cookies '$profile/cookies.sqlite' make"
+firefox_cookies "$rootsProfile/cookies.sqlite" make
 # The profile's cache folder is a link to a folder only root may reach.
 victim="$work/victim"
 mkdir -p "$victim"
@@ -43,8 +34,8 @@ echo keep >"$victim/file"
 "${as_customer[@]}" ln -s "$victim" "$home/.cache/mozilla/firefox/abc.default-esr"
 
 output=$("$helper" customer 0 cookies cache) || fail "the helper failed: $output"
-[ "$(cookies "$profile/cookies.sqlite")" = 0 ] || fail "the customer's cookie is still there"
-[ "$(cookies "$rootsProfile/cookies.sqlite")" = 1 ] || fail "the clean-up edited a profile of root's that the customer listed"
+[ "$(firefox_cookies "$profile/cookies.sqlite")" = 0 ] || fail "the customer's cookie is still there"
+[ "$(firefox_cookies "$rootsProfile/cookies.sqlite")" = 1 ] || fail "the clean-up edited a profile of root's that the customer listed"
 [ "$(cat "$victim/file" 2>/dev/null)" = keep ] || fail "the clean-up followed the planted link into root's folder"
 [ -z "$(find "$home" ! -user customer)" ] || fail "files of another account in the home folder: $(find "$home" ! -user customer)"
 echo "== cleaned as the customer; the planted link led nowhere; problems told: ${output:-none}"
