@@ -5,10 +5,13 @@
 #    written by the kiosk's user, an unlocked one can.
 #  - polkit: a private polkitd on a private system bus reads the rules; pkcheck answers "no" for a
 #    member of the kiosk group and "yes" for another user; undoing the check removes the rule.
+#  - the package's own rule: the kiosk group starts, stops and resets the kiosk's unit and nothing
+#    else; the kiosk program's account quaylo powers off, restarts and logs off; nobody else does.
 set -eu
 probe=$1
 media_rule=$2
 editor_action=$3
+kiosk_rule=$4
 work=$(mktemp -d)
 chmod 755 "$work"
 pids=""
@@ -44,6 +47,9 @@ echo "dconf: the locked key holds"
 cp /etc/group "$work/group"
 echo "quaylo-kiosk:x:64999:nobody" >> "$work/group"
 mount --bind "$work/group" /etc/group
+cp /etc/passwd "$work/passwd"
+echo "quaylo:x:64998:64998::/nonexistent:/usr/sbin/nologin" >> "$work/passwd"
+mount --bind "$work/passwd" /etc/passwd
 mount -t tmpfs tmpfs /usr/share/polkit-1/actions
 cat > /usr/share/polkit-1/actions/org.freedesktop.packagekit.policy <<'POLICY'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -57,6 +63,22 @@ cat > /usr/share/polkit-1/actions/org.freedesktop.packagekit.policy <<'POLICY'
   <action id="org.freedesktop.udisks2.filesystem-mount">
     <description>Mount a file system</description>
     <defaults><allow_any>yes</allow_any><allow_inactive>yes</allow_inactive><allow_active>yes</allow_active></defaults>
+  </action>
+  <action id="org.freedesktop.systemd1.manage-units">
+    <description>Manage units</description>
+    <defaults><allow_any>auth_admin</allow_any><allow_inactive>auth_admin</allow_inactive><allow_active>auth_admin</allow_active></defaults>
+  </action>
+  <action id="org.freedesktop.login1.power-off">
+    <description>Power off</description>
+    <defaults><allow_any>auth_admin</allow_any><allow_inactive>auth_admin</allow_inactive><allow_active>auth_admin</allow_active></defaults>
+  </action>
+  <action id="org.freedesktop.login1.reboot-ignore-inhibit">
+    <description>Reboot despite inhibitors</description>
+    <defaults><allow_any>auth_admin</allow_any><allow_inactive>auth_admin</allow_inactive><allow_active>auth_admin</allow_active></defaults>
+  </action>
+  <action id="org.freedesktop.login1.manage">
+    <description>Manage sessions</description>
+    <defaults><allow_any>auth_admin</allow_any><allow_inactive>auth_admin</allow_inactive><allow_active>auth_admin</allow_active></defaults>
   </action>
 </policyconfig>
 POLICY
@@ -88,6 +110,9 @@ pids="$pids $!"
 setpriv --reuid=daemon --regid=daemon --clear-groups sleep 60 &
 other_process=$!
 pids="$pids $!"
+setpriv --reuid=quaylo --regid=nogroup --clear-groups sleep 60 &
+kiosk_program=$!
+pids="$pids $!"
 cp "$media_rule" /etc/polkit-1/rules.d/
 authorized() { pkcheck --action-id "${2:-org.freedesktop.packagekit.package-install}" --process "$1" >/dev/null 2>&1; }
 for _ in $(seq 50); do authorized "$other_process" && break; sleep 0.2; done
@@ -107,3 +132,23 @@ echo "polkit: the editor's action asks for the administrator, keeps the display"
 sleep 1 # polkitd reads the rules folder again on a change
 authorized "$kiosk_process" || fail "the kiosk group is still refused after the undo"
 echo "undo: the rule is gone"
+
+# The package's rule: what the kiosk session (the kiosk group) and the kiosk program (quaylo) may.
+cp "$kiosk_rule" /etc/polkit-1/rules.d/
+unit_right() {
+  pkcheck --action-id org.freedesktop.systemd1.manage-units --process "$1" --detail unit "$2" --detail verb "$3" >/dev/null 2>&1
+}
+for _ in $(seq 50); do unit_right "$kiosk_process" quaylo-kiosk@:0.service start && break; sleep 0.2; done
+for verb in start stop reset-failed; do
+  unit_right "$kiosk_process" quaylo-kiosk@:0.service "$verb" || fail "the kiosk session may not $verb its kiosk's unit"
+done
+unit_right "$kiosk_process" quaylo-kiosk@:0.service mask && fail "the kiosk session may mask the kiosk's unit"
+unit_right "$kiosk_process" quaylo-service.service stop && fail "the kiosk session may stop the terminal service"
+unit_right "$other_process" quaylo-kiosk@:0.service stop && fail "another user may stop the kiosk's unit"
+unit_right "$kiosk_program" quaylo-kiosk@:0.service start && fail "the kiosk program may start units"
+for action in org.freedesktop.login1.power-off org.freedesktop.login1.reboot-ignore-inhibit org.freedesktop.login1.manage; do
+  authorized "$kiosk_program" "$action" || fail "the kiosk program may not $action"
+  authorized "$kiosk_process" "$action" && fail "the customer's account may $action"
+  authorized "$other_process" "$action" && fail "another user may $action"
+done
+echo "polkit: the kiosk session starts, stops and resets its kiosk's unit only; the kiosk program alone powers off, restarts and logs off"
