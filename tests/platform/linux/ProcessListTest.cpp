@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 extern char **environ;
 
@@ -59,4 +61,36 @@ TEST(ProcessList, ListsThisAccountsProcessesWithParentAndStartOrderAndNoOneElses
         end(others);
     }
     end(mine);
+}
+
+// For the service, which acts for the customer's account: another account's processes are
+// listed, named and ended for that account only.
+TEST(ProcessList, AnotherAccountsProcessesAreToldAndEndedForThatAccountOnly)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to start a process as another account and to read its program file";
+    const pid_t customers = spawn({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "sleep", "30"});
+    ASSERT_GT(customers, 0);
+    usleep(200000); // setpriv has become sleep, as nobody
+    const passwd *entry = getpwnam("nobody");
+    ASSERT_TRUE(entry);
+    const std::string nobody = std::to_string(entry->pw_uid);
+    const auto listed = find(quaylo::platform::processesOfAccount(nobody), customers);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->name, "sleep");
+    EXPECT_FALSE(find(quaylo::platform::processesOfAccount("1"), customers));
+    EXPECT_TRUE(quaylo::platform::processesOfAccount("not-a-uid").empty());
+
+    EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(customers), nobody), "/usr/bin/sleep");
+    EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(customers), "1"), "");
+    EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(getpid()), nobody), "")
+        << "this process is root's";
+
+    EXPECT_FALSE(quaylo::platform::endAccountProcess(static_cast<std::uint32_t>(getpid()), nobody)) << "root's process";
+    EXPECT_FALSE(quaylo::platform::endAccountProcess(static_cast<std::uint32_t>(customers), "1"));
+    EXPECT_EQ(kill(customers, 0), 0) << "ended for the wrong account";
+    EXPECT_TRUE(quaylo::platform::endAccountProcess(static_cast<std::uint32_t>(customers), nobody));
+    int status = 0;
+    ASSERT_EQ(waitpid(customers, &status, 0), customers);
+    EXPECT_TRUE(WIFSIGNALED(status));
 }
