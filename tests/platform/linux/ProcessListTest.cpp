@@ -81,7 +81,8 @@ TEST(ProcessList, AnotherAccountsProcessesAreToldAndEndedForThatAccountOnly)
     EXPECT_FALSE(find(quaylo::platform::processesOfAccount("1"), customers));
     EXPECT_TRUE(quaylo::platform::processesOfAccount("not-a-uid").empty());
 
-    EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(customers), nobody), "/usr/bin/sleep");
+    EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(customers), nobody),
+              "/usr/bin/sleep");
     EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(customers), "1"), "");
     EXPECT_EQ(quaylo::platform::executableOfAccountProcess(static_cast<std::uint32_t>(getpid()), nobody), "")
         << "this process is root's";
