@@ -156,26 +156,27 @@ void TvnPrintControl::RequestCancelPaused()
         OnControlJob(QString::fromLatin1(CancelPausedPrinterName), 0, jcDelete);
 }
 
-bool TvnPrintControl::ownsJob(const QString &owner, const QString &printer, quint32 jobId)
+bool TvnPrintControl::ownsJob(const QStringList &owners, const QString &printer, quint32 jobId)
 {
     if (!findJob(printer, jobId))
         return false;
     const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [jobId](const Job &j) { return j.job.id == jobId; });
     const Qt::CaseSensitivity letterCase = platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (QString::fromStdString(job->job.user).compare(owner, letterCase) == 0)
+    if (owners.contains(QString::fromStdString(job->job.user), letterCase))
         return true;
-    qCWarning(lcPrinting).noquote() << "refused a command for job" << jobId << "of" << printer << ": it is not" << owner << "'s";
+    qCWarning(lcPrinting).noquote() << "refused a command for job" << jobId << "of" << printer << ": it is not"
+                                    << owners.join(QStringLiteral(" or ")) << "'s";
     return false;
 }
 
 void TvnPrintControl::Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command,
-                              const QString &jobOwner)
+                              const QStringList &jobOwners)
 {
     if (printerName == QLatin1String(CancelAllPrinterName))
         CancelAllJobs(userFilter);
     else if (printerName == QLatin1String(CancelPausedPrinterName))
         CancelPausedJobs(userFilter);
-    else if (!jobOwner.isEmpty() && !ownsJob(jobOwner, printerName, jobId))
+    else if (!jobOwners.isEmpty() && !ownsJob(jobOwners, printerName, jobId))
         return;
     else if (command == jcPause)
         PauseJob(printerName, jobId);

@@ -60,9 +60,9 @@ public:
 
     // A print command as the kiosk and the service carry it out: a reserved printer name cancels
     // the user's jobs (all, or the paused ones); a resumed job also resumes its printer. With
-    // `jobOwner`, a command for one job does nothing unless that account owns the job.
+    // `jobOwners`, a command for one job does nothing unless one of those accounts owns the job.
     void Execute(const QString &printerName, const QString &userFilter, quint32 jobId, quint32 command,
-                 const QString &jobOwner = {});
+                 const QStringList &jobOwners = {});
 
     bool submittedHere(const platform::SpoolJob &job) const;
     void setLocalMachine(LocalMachineIdentity identity) { m_identity = std::move(identity); }
@@ -76,7 +76,7 @@ public:
 
 private:
     bool findJob(const QString &printer, quint32 jobId);
-    bool ownsJob(const QString &owner, const QString &printer, quint32 jobId);
+    bool ownsJob(const QStringList &owners, const QString &printer, quint32 jobId);
     template <typename Take>
     void cancelJobsOfThisComputer(const QString &user, Take take);
 

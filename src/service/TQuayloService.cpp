@@ -308,11 +308,16 @@ void TQuayloService::executePrint(const platform::PeerAccount &peer, QByteArrayV
         return;
     qCInfo(lcService).noquote() << "print command" << record->Command << "for job" << record->JobId << "on" << record->PrinterName
                                 << "from" << QString::fromStdString(peer.name);
-    // The kiosk's account acts on its own jobs only, with the rights it lacks; the system's own
-    // programs on any.
+    // The kiosk acts on the jobs of the account it acts for only, with the rights it lacks, and,
+    // run under an account of its own, on its own receipts too; the system's own programs on any.
     const QString owner = peer.privileged ? QString() : QString::fromStdString(peer.name);
+    QStringList owners;
+    if (!owner.isEmpty())
+        owners << owner;
+    if (!owner.isEmpty() && m_accountRequests)
+        owners << m_accountRequests->kioskProgramAccount();
     m_printControl->Execute(record->PrinterName, owner.isEmpty() ? record->UserFilter : owner, static_cast<quint32>(record->JobId),
-                            static_cast<quint32>(record->Command), owner);
+                            static_cast<quint32>(record->Command), owners);
 }
 
 void TQuayloService::executeCtrlAltDel(QByteArrayView body)

@@ -265,6 +265,16 @@ TEST_F(TerminalService, APrintCommandActsWithTheServicesRightsOnTheKioskAccounts
     ASSERT_TRUE(QTest::qWaitFor([&] { return spooler->done.size() >= 2; }, 5000));
     EXPECT_EQ(spooler->done, (std::vector<std::string>{"release Busy 7", "resume-printer Busy 0"}));
 
+#ifndef Q_OS_WIN
+    // Run under an account of its own, the kiosk's own receipts are its to release too.
+    spooler->done.clear();
+    spooler->jobList.push_back(platform::SpoolJob{9, "Busy", "localhost", "quaylo"});
+    kiosk.send(cmdExecPrintData, encodeRecord(printCommand(3, "Busy", 9, pcResume)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spooler->done.size() >= 2; }, 5000));
+    EXPECT_EQ(spooler->done, (std::vector<std::string>{"release Busy 9", "resume-printer Busy 0"}));
+    spooler->jobList.pop_back();
+#endif
+
     // "Cancel all", with no user or with another's: the kiosk account's jobs, never everyone's.
     for (const char *user : {"", "guest"}) {
         spooler->done.clear();
