@@ -316,8 +316,8 @@ void TQuayloService::executePrint(const platform::PeerAccount &peer, QByteArrayV
         owners << owner;
     if (!owner.isEmpty() && m_accountRequests)
         owners << m_accountRequests->kioskProgramAccount();
-    m_printControl->Execute(record->PrinterName, owner.isEmpty() ? record->UserFilter : owner, static_cast<quint32>(record->JobId),
-                            static_cast<quint32>(record->Command), owners);
+    m_printControl->Execute(record->PrinterName, owner.isEmpty() ? record->UserFilter : owner,
+                            static_cast<quint32>(record->JobId), static_cast<quint32>(record->Command), owners);
 }
 
 void TQuayloService::executeCtrlAltDel(QByteArrayView body)
