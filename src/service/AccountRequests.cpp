@@ -76,31 +76,44 @@ bool AccountRequests::listen(const QString &path)
     return false;
 }
 
+bool AccountRequests::isKioskProgram(const platform::PeerAccount &peer) const
+{
+    if (peer.privileged || m_kioskProgram.isEmpty() || QString::fromStdString(peer.name) != m_kioskProgram)
+        return false;
+    if (m_config.KioskAccount() != m_kioskProgram)
+        return true;
+    qCWarning(lcService).noquote() << "the kiosk program's account" << m_kioskProgram
+                                   << "is also named the customer's (KioskAccount): nothing is done for it";
+    return false;
+}
+
+std::optional<platform::PeerAccount> AccountRequests::customer() const
+{
+    const QString name = m_config.KioskAccount();
+    const std::optional<std::string> id = m_actions.accountId(name.toStdString());
+    if (!id) {
+        qCWarning(lcService).noquote() << "the customer's account" << name << "(KioskAccount) does not exist";
+        return std::nullopt;
+    }
+    return platform::PeerAccount{name.toStdString(), *id, false};
+}
+
 void AccountRequests::accept(QLocalSocket *socket)
 {
     socket->setParent(this);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     const std::optional<platform::PeerAccount> peer = m_actions.peer(socket->socketDescriptor());
-    const QString name = peer ? QString::fromStdString(peer->name) : QString();
-    const QString customer = m_config.KioskAccount();
-    // The kiosk's own account must not be the customer's, or the customer could ask.
-    const bool kiosk = !m_kioskProgram.isEmpty() && name == m_kioskProgram;
-    if (kiosk && customer == m_kioskProgram) {
-        qCWarning(lcService).noquote() << "the kiosk program's account" << m_kioskProgram
-                                       << "is also named the customer's (KioskAccount): nothing is done for it";
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    if (!peer || !(peer->privileged || kiosk)) {
+    if (!peer || !(peer->privileged || isKioskProgram(*peer))) {
         qCWarning(lcService).noquote() << "refused a request about the customer's account from"
-                                       << (peer ? name : QStringLiteral("an unknown account")) << "; only"
-                                       << m_kioskProgram << "and the system may ask";
+                                       << (peer ? QString::fromStdString(peer->name)
+                                                : QStringLiteral("an unknown account"))
+                                       << "; only" << m_kioskProgram << "and the system may ask";
         socket->abort();
         socket->deleteLater();
         return;
     }
-    Asker asker{*peer, customer, m_actions.accountId(customer.toStdString()).value_or(std::string())};
+    const std::optional<platform::PeerAccount> customerAccount = customer();
+    Asker asker{*peer, m_config.KioskAccount(), customerAccount ? customerAccount->id : std::string()};
     auto buffer = std::make_shared<QByteArray>();
     QPointer<QLocalSocket> guarded(socket);
     const Respond respond = [guarded](const QJsonObject &answer) {
@@ -133,8 +146,6 @@ void AccountRequests::accept(QLocalSocket *socket)
             return;
         }
         if (asker.customerId.empty()) {
-            qCWarning(lcService).noquote()
-                << "the customer's account" << asker.customer << "(KioskAccount) does not exist";
             respond(refusal(QStringLiteral("no account %1").arg(asker.customer)));
             return;
         }

@@ -48,6 +48,11 @@ public:
     bool listening() const { return m_server.isListening(); }
     QString kioskProgramAccount() const { return m_kioskProgram; }
     void setKioskProgramAccount(QString account) { m_kioskProgram = std::move(account); }
+    // Whether `peer` is the kiosk program, run under the account of its own that is not also named
+    // the customer's (then the customer could ask); the latter is logged.
+    bool isKioskProgram(const platform::PeerAccount &peer) const;
+    // The customer's account the settings name, with its id; null, logged, when there is none.
+    std::optional<platform::PeerAccount> customer() const;
 
     // Longest a client may take to send its request.
     int RequestTimeoutMs = 5000;

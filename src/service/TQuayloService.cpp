@@ -1,7 +1,6 @@
 #include "service/TQuayloService.h"
 
 #include "core/Events.h"
-#include "platform/Accounts.h"
 #include "platform/LocalLinkEndpoint.h"
 #include "protocol/LocalLinkRecords.h"
 #include "protocol/ProtocolConstants.h"
@@ -222,14 +221,7 @@ std::optional<platform::PeerAccount> TQuayloService::accountActedFor(const platf
             platform::accountNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
         return name.compare(kiosk, letterCase) == 0 ? std::optional(peer) : std::nullopt;
     }
-    if (name != m_accountRequests->kioskProgramAccount() || name == kiosk)
-        return std::nullopt;
-    const std::optional<std::string> id = m_parts.accountActions.accountId(kiosk.toStdString());
-    if (!id) {
-        qCWarning(lcService).noquote() << "the customer's account" << kiosk << "(KioskAccount) does not exist";
-        return std::nullopt;
-    }
-    return platform::PeerAccount{kiosk.toStdString(), *id, false};
+    return m_accountRequests->isKioskProgram(peer) ? m_accountRequests->customer() : std::nullopt;
 }
 
 void TQuayloService::ServerSocketClientReadComplete(TvnConnectionItem &connection, const QByteArray &message)
