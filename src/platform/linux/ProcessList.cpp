@@ -1,8 +1,9 @@
 #include "platform/ProcessList.h"
 
+#include "platform/linux/Pidfd.h"
+
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -111,12 +112,12 @@ bool endAccountProcess(std::uint32_t pid, const std::string &accountId)
         return false;
     // The descriptor holds the process itself: once it is open, the owner read next is that
     // process's, unless it ended in between, which the signal through the descriptor then tells.
-    const int process = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    const int process = openPidfd(static_cast<pid_t>(pid));
     if (process < 0)
         return false;
     bool ended = false;
-    if (ownerOf(processFolder(pid)) == *uid && syscall(SYS_pidfd_send_signal, process, 0, nullptr, 0) == 0)
-        ended = syscall(SYS_pidfd_send_signal, process, SIGKILL, nullptr, 0) == 0;
+    if (ownerOf(processFolder(pid)) == *uid && signalPidfd(process, 0) == 0)
+        ended = signalPidfd(process, SIGKILL) == 0;
     close(process);
     return ended;
 }

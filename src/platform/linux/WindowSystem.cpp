@@ -1,5 +1,7 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/linux/Pidfd.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,7 +9,6 @@
 
 #include <csignal>
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,16 +22,6 @@
 namespace quaylo::platform {
 
 namespace {
-
-// Through the system calls: this glibc's <sys/pidfd.h> declares them without C linkage.
-int openPidfd(pid_t pid)
-{
-    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-}
-int signalPidfd(int fd, int signal)
-{
-    return static_cast<int>(syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0));
-}
 
 // A process by its pidfd: the id cannot be reused under it.
 class PidfdProcess : public ProcessHandle
