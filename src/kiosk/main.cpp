@@ -121,7 +121,7 @@ int main(int argc, char **argv)
             module.setWindowSystem(customerPrograms.wrap(std::move(windowSystem)));
             if (TvnWindowSecurity *windows = module.WindowSecurity())
                 windows->Leftovers().setProcessList([customerPrograms] { return customerPrograms.list(); },
-                                                    ownStartMark());
+                                                    ownStartMark);
             module.setBrowserTraces(
                 std::make_unique<ServiceBrowserTraces>(service->socketPath(), kServiceBrowserWaitMs));
             module.setCustomerAccount(module.LocalConfig.KioskAccount());

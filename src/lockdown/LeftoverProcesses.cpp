@@ -17,7 +17,7 @@ int LeftoverProcesses::EndAll()
     std::set<std::uint32_t> line{self};
     std::uint64_t kioskStarted = 0;
     if (m_kioskStarted) {
-        kioskStarted = *m_kioskStarted; // the customer's account: the kiosk's parents are not in it
+        kioskStarted = m_kioskStarted(); // the customer's account: the kiosk's parents are not in it
     } else {
         const auto kiosk =
             std::find_if(processes.begin(), processes.end(), [self](const auto &p) { return p.pid == self; });

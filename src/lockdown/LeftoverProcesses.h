@@ -4,7 +4,6 @@
 #include "platform/WindowSystem.h"
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace quaylo {
@@ -26,13 +25,14 @@ public:
     void setProcessList(ProcessList list)
     {
         m_list = std::move(list);
-        m_kioskStarted.reset();
+        m_kioskStarted = nullptr;
     }
-    // Another account's processes; `kioskStarted` is the kiosk's own start mark.
-    void setProcessList(ProcessList list, std::uint64_t kioskStarted)
+    // Another account's processes; `kioskStarted` tells the kiosk's own start mark, asked when a
+    // session ends rather than at the kiosk's start.
+    void setProcessList(ProcessList list, std::function<std::uint64_t()> kioskStarted)
     {
         m_list = std::move(list);
-        m_kioskStarted = kioskStarted;
+        m_kioskStarted = std::move(kioskStarted);
     }
     // Ends them at once; how many.
     int EndAll();
@@ -40,7 +40,7 @@ public:
 private:
     platform::WindowSystem &m_system;
     ProcessList m_list;
-    std::optional<std::uint64_t> m_kioskStarted; // set: the list is another account's
+    std::function<std::uint64_t()> m_kioskStarted; // set: the list is another account's
 };
 
 } // namespace quaylo

@@ -344,7 +344,7 @@ TEST_F(WindowManagerTest, AKioskRunApartEndsWhatStartedInTheCustomersAccountAfte
     };
     for (const AccountProcess &process : customers)
         desktop.programs.try_emplace(process.pid);
-    security.Leftovers().setProcessList([&] { return customers; }, 100);
+    security.Leftovers().setProcessList([&] { return customers; }, [] { return std::uint64_t{100}; });
     BroadcastBusMessage(bus::SessionEnded);
     EXPECT_EQ(desktop.terminated, std::vector<std::uint32_t>{40});
 }
