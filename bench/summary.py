@@ -16,7 +16,10 @@ missed = []
 
 def benchmarks(name):
     path = results / f"{name}.json"
-    return {b["name"]: b for b in json.loads(path.read_text())["benchmarks"]} if path.exists() else {}
+    if not path.exists():
+        return {}
+    # A fixed iteration count shows in the name ("/iterations:1"); the goals know the benchmark by its own.
+    return {b["name"].split("/iterations:")[0]: b for b in json.loads(path.read_text())["benchmarks"]}
 
 
 def report(text, ok):
@@ -70,15 +73,27 @@ if hook and call:
     print(f"       keyboard hook: {hook['real_time']:.1f} ns a key event (decision and dispatch to two listeners), "
           f"a plain call {call['real_time']:.1f} ns")
 
-tick = benchmarks("window_tick").get("BM_WindowManagerTick_50Windows")
-if tick and "cpu_time" in tick:
-    cpu_ms = tick["cpu_time"] if tick.get("time_unit") == "ms" else tick["cpu_time"] / 1e6
-    report(f"window manager tick with 50 windows: {cpu_ms:.2f} ms CPU (goal <= {tick['goal_cpu_ms']:.1f})",
-           cpu_ms <= tick["goal_cpu_ms"])
 
-wine_tick = benchmarks("window_tick_wine").get("BM_WindowManagerTick_50Windows")
-if wine_tick and "cpu_time" in wine_tick:
-    cpu_ms = wine_tick["cpu_time"] if wine_tick.get("time_unit") == "ms" else wine_tick["cpu_time"] / 1e6
+def window_tick(name, what):
+    """The tick's CPU time in ms, or None after reporting why the run shows nothing."""
+    tick = benchmarks(name).get("BM_WindowManagerTick_50Windows")
+    if not tick:
+        return None
+    if tick.get("error_occurred"):
+        report(f"{what}: not measured ({tick.get('error_message', 'the run failed')})", False)
+        return None
+    if tick.get("windows") != 50:
+        report(f"{what}: the manager saw {tick.get('windows', 0):.0f} of the 50 windows", False)
+        return None
+    return tick["cpu_time"] if tick.get("time_unit") == "ms" else tick["cpu_time"] / 1e6
+
+
+cpu_ms = window_tick("window_tick", "window manager tick with 50 windows")
+if cpu_ms is not None:
+    report(f"window manager tick with 50 windows: {cpu_ms:.2f} ms CPU (goal <= 0.2)", cpu_ms <= 0.2)
+
+cpu_ms = window_tick("window_tick_wine", "window manager tick with 50 windows on Windows, under Wine")
+if cpu_ms is not None:
     print(f"       window manager tick with 50 windows on Windows, under Wine: {cpu_ms:.2f} ms CPU "
           "(each window's owner, visibility and caption is a call into Wine's server)")
 

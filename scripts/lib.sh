@@ -22,6 +22,8 @@ wait_for() {
 # shellcheck disable=SC2034 # both are for the caller
 start_private_xvfb() {
   local folder=$1
+  # A display file left by an earlier server would be read before this one writes its own.
+  : >"$folder/display"
   # -noreset: a server that resets whenever its last client leaves refuses connections meanwhile.
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$folder/display" 2>/dev/null &
   XVFB_PID=$!
