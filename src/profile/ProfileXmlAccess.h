@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +27,8 @@ inline constexpr unsigned int ProfileParseOptions = pugi::parse_default | pugi::
 
 // A path below a node, taken apart when the program is compiled: elements separated by '/',
 // optionally ending in "@attribute"; "" is the node's own text, "@name" an attribute of the node
-// itself. A profile has hundreds of values, and each is reached by its path.
+// itself. A profile has hundreds of values, each reached by its path, and each call passes its
+// path as a temporary: the parts are kept as offsets into the literal, so that it stays small.
 class Path
 {
 public:
@@ -35,36 +36,48 @@ public:
 
     // Only a literal makes a path, so the views below stay valid for the program's life.
     consteval Path(const char *text) // NOLINT(google-explicit-constructor): the schema writes paths as literals
+        : m_text(text)
     {
-        std::string_view rest(text);
+        const std::string_view all(text);
+        if (all.size() > 255)
+            throw "a profile path has at most 255 characters";
+        std::string_view rest = all;
         if (const auto at = rest.find('@'); at != std::string_view::npos) {
-            m_attribute = rest.substr(at + 1);
+            m_attributeAt = static_cast<std::uint8_t>(at + 1);
+            m_attributeSize = static_cast<std::uint8_t>(rest.size() - at - 1);
             rest = rest.substr(0, at);
         }
         if (const auto slash = rest.rfind('/'); slash != std::string_view::npos)
-            m_holder = rest.substr(0, slash);
-        while (!rest.empty()) {
-            const auto slash = rest.find('/');
-            const std::string_view part = rest.substr(0, slash);
-            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-            if (part.empty())
-                continue;
-            if (m_count == MaxElements)
-                throw "a profile path has at most four elements";
-            m_elements[m_count++] = part;
+            m_holderSize = static_cast<std::uint8_t>(slash);
+        for (std::size_t start = 0; start < rest.size();) {
+            const std::size_t slash = std::min(rest.find('/', start), rest.size());
+            if (slash > start) {
+                if (m_count == MaxElements)
+                    throw "a profile path has at most four elements";
+                m_offsets[m_count] = static_cast<std::uint8_t>(start);
+                m_sizes[m_count] = static_cast<std::uint8_t>(slash - start);
+                m_hashes[m_count] = ElementName::hashOf(rest.substr(start, slash - start));
+                ++m_count;
+            }
+            start = slash + 1;
         }
     }
 
-    std::span<const std::string_view> elements() const { return {m_elements.data(), m_count}; }
-    std::string_view attribute() const { return m_attribute; }
+    std::size_t size() const { return m_count; }
+    ElementName element(std::size_t i) const { return {{m_text + m_offsets[i], m_sizes[i]}, m_hashes[i]}; }
+    std::string_view attribute() const { return {m_text + m_attributeAt, m_attributeSize}; }
     // The elements above the last one as written ("A/B" of "A/B/C"): what holds the value.
-    std::string_view holder() const { return m_holder; }
+    std::string_view holder() const { return {m_text, m_holderSize}; }
 
 private:
-    std::array<std::string_view, MaxElements> m_elements{};
-    std::size_t m_count = 0;
-    std::string_view m_attribute;
-    std::string_view m_holder;
+    const char *m_text;
+    std::array<std::uint32_t, MaxElements> m_hashes{};
+    std::array<std::uint8_t, MaxElements> m_offsets{};
+    std::array<std::uint8_t, MaxElements> m_sizes{};
+    std::uint8_t m_count = 0;
+    std::uint8_t m_holderSize = 0;
+    std::uint8_t m_attributeAt = 0;
+    std::uint8_t m_attributeSize = 0;
 };
 
 struct PathWalk
@@ -73,18 +86,19 @@ struct PathWalk
     std::string_view attribute;
 };
 
+// The node the first `count` elements of the path lead to.
 template <typename Step>
-pugi::xml_node walk(pugi::xml_node node, std::span<const std::string_view> elements, Step step)
+pugi::xml_node walk(pugi::xml_node node, const Path &path, std::size_t count, Step step)
 {
-    for (const std::string_view element : elements)
-        node = step(node, element);
+    for (std::size_t i = 0; i < count; ++i)
+        node = step(node, path.element(i));
     return node;
 }
 
 template <typename Step>
 PathWalk walk(pugi::xml_node node, const Path &path, Step step)
 {
-    return {walk(node, path.elements(), step), path.attribute()};
+    return {walk(node, path, path.size(), step), path.attribute()};
 }
 
 // A name of a path as the C string pugixml wants; paths of the schema have short names.
@@ -103,9 +117,9 @@ private:
     char m_text[128];
 };
 
-inline pugi::xml_node ensureChild(pugi::xml_node parent, std::string_view name)
+inline pugi::xml_node ensureChild(pugi::xml_node parent, const ElementName &name)
 {
-    const NameText text(name);
+    const NameText text(name.text);
     pugi::xml_node node = parent.child(text.c_str());
     return node ? node : parent.append_child(text.c_str());
 }
@@ -183,17 +197,17 @@ public:
 private:
     PathWalk find(const Path &path) const
     {
-        const auto step = [this](pugi::xml_node node, std::string_view name) { return m_finder.child(node, name); };
-        const auto elements = path.elements();
-        if (elements.size() < 2)
+        const auto step = [this](pugi::xml_node node, const ElementName &name) { return m_finder.child(node, name); };
+        const std::size_t count = path.size();
+        if (count < 2)
             return walk(m_node, path, step);
         // Neighbouring values mostly share the element that holds them ("Desktop/IconWidth",
         // "Desktop/FontSize"): it is remembered rather than looked up again.
         if (path.holder() != m_holderPath) {
-            m_holder = walk(m_node, elements.first(elements.size() - 1), step);
+            m_holder = walk(m_node, path, count - 1, step);
             m_holderPath = path.holder();
         }
-        return {step(m_holder, elements.back()), path.attribute()};
+        return {step(m_holder, path.element(count - 1)), path.attribute()};
     }
     pugi::xml_node element(const Path &path) const { return find(path).node; }
 

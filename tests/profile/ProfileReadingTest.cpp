@@ -37,12 +37,19 @@ TEST(ElementFinder, FindsWhatPugixmlFindsInAnyOrderOfSearches)
 
     std::mt19937 random(7);
     ElementFinder finder;
+    const auto expectSame = [&](pugi::xml_node parent, const std::string &name) {
+        ASSERT_EQ(finder.child(parent, ElementName(name)), parent.child(name.c_str())) << parent.name() << "/" << name;
+    };
     for (int search = 0; search < 20000; ++search) {
-        const pugi::xml_node parent = parents[random() % parents.size()];
-        const std::string name = "n" + std::to_string(random() % 90);
-        ASSERT_EQ(finder.child(parent, name.c_str()), parent.child(name.c_str())) << parent.name() << "/" << name;
+        // Now and then a run through a parent's names in document order, as a reader goes.
+        if (search % 1000 == 0) {
+            const pugi::xml_node parent = parents[random() % parents.size()];
+            for (int c = 0; c < 90; ++c)
+                expectSame(parent, "n" + std::to_string(c));
+        }
+        expectSame(parents[random() % parents.size()], "n" + std::to_string(random() % 90));
     }
-    EXPECT_FALSE(finder.child(pugi::xml_node(), "n1"));
+    EXPECT_FALSE(finder.child(pugi::xml_node(), ElementName("n1")));
 }
 
 TEST(ProfileValueForms, IntegersAndBooleansReadAsTheyAlwaysHave)
