@@ -26,7 +26,6 @@ struct ElementName
                ^ at(name.size() / 2) * 0xC2B2AE35u ^ at(name.size() - 1) * 0x27D4EB2Fu;
     }
 
-    constexpr ElementName() = default;
     constexpr explicit ElementName(std::string_view name) : text(name), hash(hashOf(name)) {}
     constexpr ElementName(std::string_view name, std::uint32_t nameHash) : text(name), hash(nameHash) {}
 

@@ -29,6 +29,19 @@ using namespace quaylo;
 
 constexpr char kCustomerId[] = "1001";
 
+// What a clean-up reports once its answer has come; empty when none came in time.
+platform::CleanProblems problemsOnceAnswered(ServiceBrowserTraces &traces)
+{
+    platform::CleanProblems reported;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            reported = traces.finishDeferred();
+            return !reported.empty();
+        },
+        5000);
+    return answered ? reported : platform::CleanProblems{};
+}
+
 // The service's end on a thread of its own, as the kiosk's calls wait for their answers.
 class AccountRequestsTest : public testing::Test
 {
@@ -297,24 +310,15 @@ TEST_F(AccountRequestsTest, TheCleanUpSaysWhatWentWrongWhenItCannotBeDone)
     start(); // no helper program
     ServiceBrowserTraces traces(client.socketPath(), 12000);
     traces.clearCache([](const std::string &) { return true; });
-    platform::CleanProblems reported;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            reported = traces.finishDeferred();
-            return !reported.empty();
-        },
-        5000));
+    platform::CleanProblems reported = problemsOnceAnswered(traces);
+    ASSERT_FALSE(reported.empty());
     EXPECT_NE(reported.front().find("no clean-up program"), std::string::npos) << reported.front();
     EXPECT_FALSE(traces.hasDeferred());
 
     ServiceBrowserTraces unreachable(folder.filePath(QStringLiteral("none.sock")), 12000);
     unreachable.clearCookies();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            reported = unreachable.finishDeferred();
-            return !reported.empty();
-        },
-        5000));
+    reported = problemsOnceAnswered(unreachable);
+    ASSERT_FALSE(reported.empty());
     EXPECT_NE(reported.front().find("cannot be reached"), std::string::npos) << reported.front();
 }
 
